@@ -1,0 +1,122 @@
+// The shipped program file: a 32-bit GUI program whose resources carry the
+// eight documents byte for byte, and nothing of its own besides.
+// Arguments: the program file, then the eight document files in order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/CompoundFile.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+std::vector<std::string> gArguments;
+
+const std::string& ProgramFile() { return gArguments.at(0); }
+
+class ProgramImage : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        module_ = LoadLibraryExA(ProgramFile().c_str(), nullptr,
+                                 LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+        ASSERT_NE(module_, nullptr) << ProgramFile() << ": " << GetLastError();
+    }
+    static void TearDownTestSuite() { FreeLibrary(module_); }
+
+    static HMODULE module_;
+};
+HMODULE ProgramImage::module_ = nullptr;
+
+std::string NameText(const char* name) {
+    return IS_INTRESOURCE(name) ? "#" + std::to_string(reinterpret_cast<ULONG_PTR>(name)) : name;
+}
+
+BOOL CALLBACK CollectType(HMODULE, LPSTR type, LONG_PTR list) {
+    reinterpret_cast<std::vector<std::string>*>(list)->push_back(NameText(type));
+    return TRUE;
+}
+
+BOOL CALLBACK CollectName(HMODULE, LPCSTR, LPSTR name, LONG_PTR list) {
+    reinterpret_cast<std::vector<std::string>*>(list)->push_back(NameText(name));
+    return TRUE;
+}
+
+BOOL CALLBACK CollectLanguage(HMODULE, LPCSTR, LPCSTR, WORD language, LONG_PTR list) {
+    reinterpret_cast<std::vector<WORD>*>(list)->push_back(language);
+    return TRUE;
+}
+
+std::vector<std::string> ResourceTypes(HMODULE module) {
+    std::vector<std::string> types;
+    EnumResourceTypesA(module, CollectType, reinterpret_cast<LONG_PTR>(&types));
+    return types;
+}
+
+std::vector<std::string> ResourceNames(HMODULE module, const char* type) {
+    std::vector<std::string> names;
+    EnumResourceNamesA(module, type, CollectName, reinterpret_cast<LONG_PTR>(&names));
+    return names;
+}
+
+std::vector<WORD> ResourceLanguages(HMODULE module, const char* type, const char* name) {
+    std::vector<WORD> languages;
+    EnumResourceLanguagesA(module, type, name, CollectLanguage,
+                           reinterpret_cast<LONG_PTR>(&languages));
+    return languages;
+}
+
+TEST(ProgramHeaders, IsA32BitGuiProgram) {
+    const auto image = ReadWholeFile(ProgramFile());
+    ASSERT_TRUE(image && image->size() > 0x200);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image->data());
+    const auto u16 = [&](std::size_t at) { return bytes[at] | bytes[at + 1] << 8; };
+    ASSERT_EQ(image->substr(0, 2), "MZ");
+    const std::size_t pe = u16(0x3C);
+    ASSERT_EQ(image->substr(pe, 4), std::string("PE\0\0", 4));
+    EXPECT_EQ(u16(pe + 4), IMAGE_FILE_MACHINE_I386);
+    const std::size_t optional = pe + 24;
+    EXPECT_EQ(u16(optional), IMAGE_NT_OPTIONAL_HDR32_MAGIC);
+    EXPECT_EQ(u16(optional + 68), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+TEST_F(ProgramImage, CarriesTheEightDocumentsByteForByte) {
+    const std::vector<std::string> expectedNames = {"DOC1", "DOC2", "DOC3", "DOC4",
+                                                    "DOC5", "DOC6", "DOC7", "DOC8"};
+    EXPECT_EQ(ResourceNames(module_, "FILE"), expectedNames);
+    for (std::size_t i = 0; i < expectedNames.size(); ++i) {
+        const char* name = expectedNames[i].c_str();
+        SCOPED_TRACE(name);
+        EXPECT_EQ(ResourceLanguages(module_, "FILE", name), std::vector<WORD>{0});
+        HRSRC resource = FindResourceA(module_, name, "FILE");
+        ASSERT_NE(resource, nullptr);
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(module_, resource)));
+        const std::string stored(data, SizeofResource(module_, resource));
+        EXPECT_EQ(stored, ReadWholeFile(gArguments.at(1 + i)).value_or("(unreadable source)"));
+        EXPECT_EQ(CheckWordCompoundFile(reinterpret_cast<const unsigned char*>(stored.data()),
+                                        stored.size()),
+                  "");
+    }
+}
+
+TEST_F(ProgramImage, HasNoNamedResourceTypeButFileAndNoManifestOrVersion) {
+    for (const std::string& type : ResourceTypes(module_)) {
+        if (type[0] != '#') {
+            EXPECT_EQ(type, "FILE");
+        }
+        EXPECT_NE(type, "#" + std::to_string(reinterpret_cast<ULONG_PTR>(RT_MANIFEST)));
+        EXPECT_NE(type, "#" + std::to_string(reinterpret_cast<ULONG_PTR>(RT_VERSION)));
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    gArguments.assign(argv + 1, argv + argc);
+    if (gArguments.size() != 9) {
+        std::fprintf(stderr, "usage: product_image_test PROGRAM DOC1..DOC8\n");
+        return 2;
+    }
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,102 @@
+#include "tests/support/ShellProbe.h"
+
+#include <sstream>
+#include <stdexcept>
+
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+constexpr char kProgId[] = "KavertinTest.Probe";
+constexpr char kLogVariable[] = "KAV_PROBE_LOG";
+constexpr DWORD kReportTimeoutMs = 30000;
+constexpr DWORD kSettleMs = 1500;
+
+void SetDefaultValue(const std::string& keyPath, const std::string& value) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create HKCR\\" + keyPath);
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(key);
+}
+
+ProbeRecord ParseRecord(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+    if (fields.size() != 7) throw std::runtime_error("malformed probe record: " + line);
+    ProbeRecord record;
+    record.argument = fields[0];
+    record.commandLine = fields[1];
+    record.startFlags = std::stoul(fields[2]);
+    record.showWindow = static_cast<WORD>(std::stoul(fields[3]));
+    record.opened = fields[4] == "1";
+    record.size = std::stoull(fields[5]);
+    record.hash = static_cast<std::uint32_t>(std::stoul(fields[6]));
+    return record;
+}
+
+}  // namespace
+
+std::uint32_t Fnv1a(const void* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) {
+        hash ^= static_cast<const unsigned char*>(data)[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+ShellProbe::ShellProbe() {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    logPath_ = std::string(temp) + "shell_probe_" + std::to_string(GetCurrentProcessId()) + ".log";
+    // Started programs inherit the environment, so the probe finds the log.
+    SetEnvironmentVariableA(kLogVariable, logPath_.c_str());
+    ClearRecords();
+    Associate();
+}
+
+ShellProbe::~ShellProbe() {
+    RemoveAssociation();
+    RemovePath(logPath_);
+}
+
+void ShellProbe::Associate() {
+    const std::string probe = FolderOfThisProgram() + "\\shell_probe.exe";
+    SetDefaultValue(".doc", kProgId);
+    SetDefaultValue(std::string(kProgId) + "\\shell\\open\\command", "\"" + probe + "\" \"%1\"");
+}
+
+void ShellProbe::RemoveAssociation() {
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".doc");
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, kProgId);
+}
+
+void ShellProbe::ClearRecords() { RemovePath(logPath_); }
+
+std::vector<ProbeRecord> ShellProbe::Records() const {
+    std::vector<ProbeRecord> records;
+    const auto log = ReadWholeFile(logPath_);
+    if (!log) return records;
+    std::istringstream lines(*log);
+    for (std::string line; std::getline(lines, line);) records.push_back(ParseRecord(line));
+    return records;
+}
+
+std::optional<ProbeRecord> ShellProbe::WaitFor(const std::string& argument) const {
+    const DWORD start = GetTickCount();
+    do {
+        for (const auto& record : Records())
+            if (record.argument == argument) return record;
+        Sleep(50);
+    } while (GetTickCount() - start < kReportTimeoutMs);
+    return std::nullopt;
+}
+
+std::vector<ProbeRecord> ShellProbe::RecordsAfterSettling() const {
+    Sleep(kSettleMs);
+    return Records();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// What one start of shell_probe.exe saw: the program that the shell starts
+// for ".doc" files while a ShellProbe is registered.
+struct ProbeRecord {
+    std::string argument;     // the file it was asked to open
+    std::string commandLine;  // its whole command line, as given
+    DWORD startFlags = 0;     // STARTUPINFO.dwFlags
+    WORD showWindow = 0;      // STARTUPINFO.wShowWindow
+    bool opened = false;      // it could open the file for reading
+    std::uint64_t size = 0;   // bytes it read
+    std::uint32_t hash = 0;   // their FNV-1a hash
+};
+
+std::uint32_t Fnv1a(const void* data, std::size_t size);
+
+// Associates ".doc" with shell_probe.exe in this prefix's registry for the
+// object's lifetime, and collects what each started probe reports.
+class ShellProbe {
+public:
+    ShellProbe();
+    ~ShellProbe();
+
+    void Associate();
+    void RemoveAssociation();
+    void ClearRecords();
+    std::vector<ProbeRecord> Records() const;
+    // Waits until a probe reports on the file, or returns nothing after a while.
+    std::optional<ProbeRecord> WaitFor(const std::string& argument) const;
+    // Gives a wrongly started probe time to report, then returns all reports.
+    std::vector<ProbeRecord> RecordsAfterSettling() const;
+
+private:
+    std::string logPath_;
+};

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Builds the program and runs every test under Wine on a virtual screen.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
+
+. "$root/tools/build.sh"
+build_product
+test_build=$(build_for_tests)
+. "$root/tools/wine-env.sh" "$test_build"
+
+cleanup() {
+  "$root/tools/wine-services.sh" stop "$test_build"
+  [ -z "${small_disk:-}" ] || umount "$small_disk" 2>/dev/null || true
+  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+
+# A virtual screen of its own, so that tests never touch the user's desktop.
+exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
+read -r _ xvfb_pid <&3
+read -r display_number <&3
+export DISPLAY=":$display_number"
+
+# A file system with less room than a document, for the short-write test.
+if [ "$(id -u)" -eq 0 ]; then
+  small_disk="$test_build/small-disk"
+  mkdir -p "$small_disk"
+  if mount -t tmpfs -o size=16k,mode=0777 tmpfs "$small_disk" 2>/dev/null; then
+    export KAV_SMALL_DISK="Z:$small_disk"
+  else
+    small_disk=""
+  fi
+fi
+
+"$root/tools/wine-services.sh" start "$test_build"
+ctest --test-dir "$test_build" --output-on-failure "$@"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Starts or stops the Wine services of a build's prefix (see wine-env.sh):
+#   wine-services.sh start|ensure|stop BUILD_DIR
+#
+# The services must not inherit a test's output pipe, or CTest waits for the
+# pipe to close and hangs: they are always started here, detached.
+set -euo pipefail
+. "$(dirname "$0")/wine-env.sh" "${2:?build folder}"
+
+running() { "${kav_wineserver[@]}" -k0 </dev/null >/dev/null 2>&1; }
+
+start() {
+  mkdir -p "$WINEPREFIX"
+  "${kav_wineserver[@]}" -p </dev/null >/dev/null 2>&1
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "wine: creating the prefix $WINEPREFIX (takes a while once)" >&2
+  fi
+  "${kav_wine[@]}" wineboot </dev/null >/dev/null 2>&1
+}
+
+case "$1" in
+  start) start ;;
+  ensure) running || start ;;
+  stop) "${kav_wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true ;;
+  *) echo "usage: $0 start|ensure|stop BUILD_DIR" >&2; exit 2 ;;
+esac
