@@ -1,0 +1,149 @@
+#include "platform/Application.h"
+
+#include <commctrl.h>
+
+#include <vector>
+
+#include "platform/Exceptions.h"
+#include "platform/Forms.h"
+#include "platform/TextRules.h"
+
+TApplication* Application = nullptr;
+
+namespace {
+
+std::string ProgramFileName() {
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    return std::string(path, length);
+}
+
+int StartShowState() {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoA(&startup);
+    return startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+BOOL CALLBACK DisableIfEnabled(HWND window, LPARAM list) {
+    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
+        EnableWindow(window, FALSE);
+        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+TApplication::TApplication()
+    : TComponent(nullptr),
+      title_(ApplicationTitleFromPath(ProgramFileName())),
+      icon_(LoadIconA(GetModuleHandleA(nullptr), "MAINICON")) {
+    WindowSpec spec;
+    spec.windowClass = "TApplication";
+    spec.caption = title_;
+    spec.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    // No size of its own: only its taskbar button is ever seen.
+    const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
+    spec.bounds = {x, y, x, y};
+    spec.icon = icon_;
+    CreateTargetWindow(this, spec);
+}
+
+TApplication::~TApplication() {
+    DestroyComponents();
+    if (handle_) DestroyWindow(handle_);
+}
+
+void TApplication::Initialize() {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+}
+
+void TApplication::Run() {
+    if (!mainForm_) return;
+    SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
+                 SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
+    switch (StartShowState()) {
+        case SW_SHOWMINNOACTIVE:
+            ShowWindow(handle_, SW_SHOWMINNOACTIVE);
+            break;
+        case SW_SHOWMAXIMIZED:
+            ShowWindow(mainForm_->Handle(), SW_SHOWMAXIMIZED);
+            break;
+        default:
+            ShowWindow(mainForm_->Handle(), SW_SHOWNORMAL);
+    }
+    MSG message;
+    while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+        try {
+            if (mainForm_->DialogKey(message)) continue;
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } catch (...) {
+            HandleException(std::current_exception());
+        }
+    }
+}
+
+void TApplication::HandleException(std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EAbort&) {
+    } catch (const Exception& exception) {
+        ShowException(exception.Message());
+    } catch (const std::exception& exception) {
+        ShowException(exception.what());
+    } catch (...) {
+        ShowException("");
+    }
+}
+
+void TApplication::ShowException(const std::string& message) {
+    const HWND active = GetActiveWindow();
+    std::vector<HWND> disabled;
+    EnumThreadWindows(GetCurrentThreadId(), DisableIfEnabled, reinterpret_cast<LPARAM>(&disabled));
+    MessageBoxA(handle_, WithFullStop(message).c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    for (HWND window : disabled) EnableWindow(window, TRUE);
+    if (active && IsWindow(active)) SetActiveWindow(active);
+}
+
+void TApplication::Minimize() {
+    if (mainForm_) ShowWindow(mainForm_->Handle(), SW_HIDE);
+    ShowWindow(handle_, SW_MINIMIZE);
+}
+
+void TApplication::Restore() {
+    ShowWindow(handle_, SW_RESTORE);
+    if (!mainForm_) return;
+    ShowWindow(mainForm_->Handle(), SW_SHOW);
+    SetForegroundWindow(mainForm_->Handle());
+}
+
+LRESULT TApplication::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_SYSCOMMAND:
+            switch (wParam & 0xFFF0) {
+                case SC_MINIMIZE:
+                    Minimize();
+                    return 0;
+                case SC_RESTORE:
+                    Restore();
+                    return 0;
+                case SC_CLOSE:
+                    if (mainForm_) PostMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+                    return 0;
+            }
+            break;
+        case WM_SETFOCUS:
+            // Activation through the taskbar button lands here: pass it on.
+            if (mainForm_ && IsWindowVisible(mainForm_->Handle()) &&
+                IsWindowEnabled(mainForm_->Handle()))
+                SetActiveWindow(mainForm_->Handle());
+            return 0;
+        case WM_CLOSE:
+            if (mainForm_) PostMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+            return 0;
+    }
+    return DefWindowProcA(handle_, message, wParam, lParam);
+}

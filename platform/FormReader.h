@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/FormDescription.h"
+#include "platform/Graphics.h"
+
+class TForm;
+
+// Builds a form's controls from its stored description: creates each object
+// by class, applies its properties, binds it to the form's field of that
+// name and its events to the form's methods. Any mistake in the description
+// raises Exception naming the line.
+class FormReader {
+public:
+    explicit FormReader(TForm& form) : form_(form) {}
+
+    void Read(const ObjectDescription& root);
+
+    [[noreturn]] void Fail(const std::string& what) const;
+    TNotifyEvent Method(const PropertyValue& value);
+    // Runs once every object has been read, for references by name.
+    void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+    TComponent* Find(const std::string& name) const;
+
+    int Integer(const PropertyValue& value) const;
+    bool Boolean(const PropertyValue& value) const;
+    std::string Identifier(const PropertyValue& value) const;
+    std::string Text(const PropertyValue& value) const;  // in the ANSI code page
+    std::string Binary(const PropertyValue& value) const;
+    std::vector<std::string> Set(const PropertyValue& value) const;
+    TColor Color(const PropertyValue& value) const;
+
+private:
+    void ReadChildren(const ObjectDescription& object, class TWinControl& parent);
+    void ReadProperties(const ObjectDescription& object, class TControl& control);
+
+    TForm& form_;
+    const ObjectDescription* current_ = nullptr;
+    std::vector<TComponent*> components_;
+    std::vector<std::function<void()>> deferred_;
+};

@@ -1,0 +1,29 @@
+#include "platform/TextRules.h"
+
+#include <windows.h>
+
+std::string ApplicationTitleFromPath(const std::string& path) {
+    std::string title = path.substr(path.find_last_of('\\') + 1);
+    title = title.substr(0, title.find('.'));
+    if (title.size() > 1) CharLowerBuffA(&title[1], static_cast<DWORD>(title.size() - 1));
+    return title;
+}
+
+std::string WithFullStop(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + ".";
+    return message;
+}
+
+std::string Utf8ToAnsi(const std::string& text) {
+    if (text.empty()) return text;
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                               nullptr, 0);
+    std::wstring wide(wideLength, L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
+                        wideLength);
+    const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr,
+                                           nullptr);
+    std::string ansi(length, '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, ansi.data(), length, nullptr, nullptr);
+    return ansi;
+}
