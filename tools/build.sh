@@ -21,8 +21,9 @@ kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
 
 build_product() { kav_build i686 "$kav_root/build/i686"; }
 
-# Prints the build folder whose programs the tests run.
-build_for_tests() {
+# Prints the build folder whose programs run on this machine: the tests
+# and the program that the run command starts.
+build_runnable() {
   local arch
   arch=$(. "$kav_root/tools/wine-env.sh" "$kav_root/build/i686" && echo "$TEST_ARCH")
   if [ "$arch" != i686 ]; then

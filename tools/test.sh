@@ -5,22 +5,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
 
 . "$root/tools/build.sh"
+. "$root/tools/xvfb.sh"
 build_product
-test_build=$(build_for_tests)
+test_build=$(build_runnable)
 . "$root/tools/wine-env.sh" "$test_build"
 
 cleanup() {
   "$root/tools/wine-services.sh" stop "$test_build"
   [ -z "${small_disk:-}" ] || umount "$small_disk" 2>/dev/null || true
-  [ -z "${xvfb_pid:-}" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_xvfb
 }
 trap cleanup EXIT
 
 # A virtual screen of its own, so that tests never touch the user's desktop.
-exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null & echo "pid $!")
-read -r _ xvfb_pid <&3
-read -r display_number <&3
-export DISPLAY=":$display_number"
+start_xvfb 1024x768
 
 # A file system with less room than a document, for the short-write test.
 if [ "$(id -u)" -eq 0 ]; then

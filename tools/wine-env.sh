@@ -24,7 +24,7 @@ else
   export WINELOADER=/usr/lib/wine/wine64
 fi
 export WINESERVER=/usr/lib/wine/wineserver64
-export WINEPREFIX="$kav_build_dir/wineprefix"
+export WINEPREFIX="${KAV_PREFIX:-$kav_build_dir/wineprefix}"
 export WINEARCH=win64
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="

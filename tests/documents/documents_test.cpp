@@ -8,6 +8,7 @@
 #include "platform/FileStream.h"
 #include "platform/Handles.h"
 #include "platform/ResourceStream.h"
+#include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/CompoundFile.h"
 #include "tests/support/ShellProbe.h"
 #include "tests/support/TestFiles.h"
@@ -50,15 +51,8 @@ std::string MessageOf(const std::function<void()>& action) {
     return "(no failure)";
 }
 
-class DocumentLibrary : public ::testing::Test {
+class DocumentLibrary : public CleanWorkingFolder {
 protected:
-    void SetUp() override {
-        RemoveFolder(kWorkingFolder);
-        probe_.ClearRecords();
-    }
-    void TearDown() override { RemoveFolder(kWorkingFolder); }
-
-    ShellProbe probe_;
     HiddenWindow owner_;
 };
 

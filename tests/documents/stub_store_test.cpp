@@ -4,17 +4,13 @@
 
 #include "documents/OpenDocument.h"
 #include "platform/Exceptions.h"
-#include "tests/support/ShellProbe.h"
+#include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
 
-class IncompleteStore : public ::testing::Test {
+class IncompleteStore : public CleanWorkingFolder {
 protected:
-    void SetUp() override { RemoveFolder(kWorkingFolder); }
-    void TearDown() override { RemoveFolder(kWorkingFolder); }
-
-    ShellProbe probe_;
     HiddenWindow owner_;
 };
 

@@ -99,6 +99,41 @@ TEST_F(ProgramImage, CarriesTheEightDocumentsByteForByte) {
     }
 }
 
+#pragma pack(push, 2)
+struct IconGroupEntry {
+    BYTE width, height, colorCount, reserved;
+    WORD planes, bitCount;
+    DWORD bytes;
+    WORD id;
+};
+#pragma pack(pop)
+
+TEST_F(ProgramImage, IconIsOne32By32ImageInSixteenColours) {
+    HRSRC group = FindResourceA(module_, "MAINICON", RT_GROUP_ICON);
+    ASSERT_NE(group, nullptr);
+    const auto* header = static_cast<const WORD*>(LockResource(LoadResource(module_, group)));
+    ASSERT_EQ(header[2], 1) << "images in the icon";
+    const auto* entry = reinterpret_cast<const IconGroupEntry*>(header + 3);
+    EXPECT_EQ(entry->width, 32);
+    EXPECT_EQ(entry->height, 32);
+    EXPECT_EQ(entry->colorCount, 16);
+    HRSRC image = FindResourceA(module_, MAKEINTRESOURCEA(entry->id), RT_ICON);
+    ASSERT_NE(image, nullptr);
+    const auto* bitmap = static_cast<const BITMAPINFOHEADER*>(LockResource(LoadResource(module_, image)));
+    EXPECT_EQ(bitmap->biWidth, 32);
+    EXPECT_EQ(bitmap->biHeight, 64);  // the image and its mask
+    EXPECT_EQ(bitmap->biBitCount, 4);
+}
+
+TEST_F(ProgramImage, WindowDescriptionIsStoredUnderTheFormsClassName) {
+    HRSRC description = FindResourceA(module_, "TFORM1", RT_RCDATA);
+    ASSERT_NE(description, nullptr);
+    const std::string text(static_cast<const char*>(LockResource(LoadResource(module_, description))),
+                           SizeofResource(module_, description));
+    EXPECT_EQ(text.rfind("object Form1: TForm1", 0), 0u);
+    EXPECT_NE(text.find("Caption = '\xD0\xA2\xD0\xB0\xD1\x80"), std::string::npos) << "UTF-8 captions";
+}
+
 TEST_F(ProgramImage, HasNoNamedResourceTypeButFileAndNoManifestOrVersion) {
     for (const std::string& type : ResourceTypes(module_)) {
         if (type[0] != '#') {

@@ -1,0 +1,213 @@
+#include "tests/e2e/ProgramDriver.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+RunningProgram::RunningProgram(const std::string& programFile, int showState) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    if (showState >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showState);
+    }
+    PROCESS_INFORMATION info{};
+    std::string commandLine = "\"" + programFile + "\"";
+    if (!CreateProcessA(programFile.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &info))
+        throw std::runtime_error("cannot start " + programFile);
+    process_ = UniqueHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    processId_ = info.dwProcessId;
+    threadId_ = info.dwThreadId;
+    WaitForInputIdle(process_.Get(), 20000);
+}
+
+RunningProgram::~RunningProgram() {
+    if (HasExited()) return;
+    for (HWND box : ErrorBoxes()) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    if (HWND main = MainWindow()) PostMessageA(main, WM_CLOSE, 0, 0);
+    if (WaitForSingleObject(process_.Get(), 5000) != WAIT_OBJECT_0) TerminateProcess(process_.Get(), 1);
+    WaitForSingleObject(process_.Get(), 5000);
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    const char* windowClass;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<WindowSearch*>(context);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    if (processId == search->processId && ClassOf(window) == search->windowClass)
+        search->found.push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> RunningProgram::TopLevelWindows(const char* windowClass) const {
+    WindowSearch search{processId_, windowClass, {}};
+    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+HWND RunningProgram::MainWindow() const {
+    const auto windows = TopLevelWindows("TForm1");
+    return windows.empty() ? nullptr : windows.front();
+}
+
+HWND RunningProgram::ApplicationWindow() const {
+    const auto windows = TopLevelWindows("TApplication");
+    return windows.empty() ? nullptr : windows.front();
+}
+
+HWND RunningProgram::WaitForVisibleMainWindow() const {
+    HWND main = nullptr;
+    WaitUntil([&] {
+        main = MainWindow();
+        return main && IsWindowVisible(main);
+    });
+    return main;
+}
+
+HWND RunningProgram::WaitForErrorBox() const {
+    HWND box = nullptr;
+    WaitUntil([&] {
+        const auto boxes = ErrorBoxes();
+        box = boxes.empty() ? nullptr : boxes.front();
+        return box && IsWindowVisible(box);
+    });
+    return box;
+}
+
+DWORD RunningProgram::CloseAndWait() {
+    PostMessageA(MainWindow(), WM_CLOSE, 0, 0);
+    return WaitForExit();
+}
+
+DWORD RunningProgram::WaitForExit() {
+    if (WaitForSingleObject(process_.Get(), 20000) != WAIT_OBJECT_0) return STILL_ACTIVE;
+    DWORD status = STILL_ACTIVE;
+    GetExitCodeProcess(process_.Get(), &status);
+    return status;
+}
+
+GUITHREADINFO RunningProgram::GuiThreadInfo() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(threadId_, &info);
+    return info;
+}
+
+bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    while (!probe()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        Sleep(20);
+    }
+    return true;
+}
+
+std::string WindowText(HWND window) {
+    char text[512] = "";
+    const int length = GetWindowTextA(window, text, sizeof text);
+    return std::string(text, length);
+}
+
+std::string ClassOf(HWND window) {
+    char name[256] = "";
+    const int length = GetClassNameA(window, name, sizeof name);
+    return std::string(name, length);
+}
+
+RECT RectInParent(HWND window) {
+    RECT rect;
+    GetWindowRect(window, &rect);
+    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+std::vector<HWND> ChildrenOfClass(HWND parent, const char* windowClass) {
+    std::vector<HWND> children;
+    for (HWND child = FindWindowExA(parent, nullptr, windowClass, nullptr); child;
+         child = FindWindowExA(parent, child, windowClass, nullptr))
+        children.push_back(child);
+    std::sort(children.begin(), children.end(),
+              [](HWND a, HWND b) { return RectInParent(a).top < RectInParent(b).top; });
+    return children;
+}
+
+std::string TabCaption(HWND tabControl, DWORD processId) {
+    UniqueHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE,
+                                     FALSE, processId));
+    if (!process) return "(cannot open the process)";
+    constexpr SIZE_T kTextSize = 256;
+    auto* remote = static_cast<char*>(VirtualAllocEx(process.Get(), nullptr, sizeof(TCITEMA) + kTextSize,
+                                                     MEM_COMMIT, PAGE_READWRITE));
+    TCITEMA item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = remote + sizeof(TCITEMA);
+    item.cchTextMax = kTextSize;
+    WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr);
+    SendMessageA(tabControl, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote));
+    char text[kTextSize] = "";
+    ReadProcessMemory(process.Get(), remote + sizeof(TCITEMA), text, kTextSize - 1, nullptr);
+    VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
+    return text;
+}
+
+void PressKey(WORD key, const std::vector<WORD>& modifiers) {
+    std::vector<INPUT> inputs;
+    const auto add = [&inputs](WORD vk, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+        input.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    for (WORD modifier : modifiers) add(modifier, false);
+    add(key, false);
+    add(key, true);
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) add(*it, true);
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+std::vector<std::uint32_t> CaptureScreen(const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, area.left, area.top, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> pixels(static_cast<const std::uint32_t*>(bits),
+                                      static_cast<const std::uint32_t*>(bits) + width * height);
+    for (auto& pixel : pixels) pixel &= 0xFFFFFF;
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+std::string Cp1251(const std::wstring& text) {
+    std::string bytes(text.size() * 2, '\0');
+    const int length = WideCharToMultiByte(1251, 0, text.data(), static_cast<int>(text.size()),
+                                           bytes.data(), static_cast<int>(bytes.size()), nullptr, nullptr);
+    bytes.resize(length);
+    return bytes;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/Handles.h"
+
+// Starts the real program and looks at it from outside, as a user's tools
+// would: its windows, their texts and places, the screen, the keyboard.
+class RunningProgram {
+public:
+    // showState < 0: started without a show state.
+    explicit RunningProgram(const std::string& programFile, int showState = SW_SHOWNORMAL);
+    ~RunningProgram();
+
+    DWORD ProcessId() const { return processId_; }
+    DWORD ThreadId() const { return threadId_; }
+    bool HasExited() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
+
+    // The top-level windows of the program of a window class.
+    std::vector<HWND> TopLevelWindows(const char* windowClass) const;
+    HWND MainWindow() const;         // "TForm1", once it exists
+    HWND ApplicationWindow() const;  // "TApplication"
+    HWND WaitForVisibleMainWindow() const;
+    // Error boxes currently open.
+    std::vector<HWND> ErrorBoxes() const { return TopLevelWindows("#32770"); }
+    HWND WaitForErrorBox() const;
+
+    // Closes the main window and returns the exit status.
+    DWORD CloseAndWait();
+    DWORD WaitForExit();
+
+    GUITHREADINFO GuiThreadInfo() const;
+
+private:
+    UniqueHandle process_;
+    DWORD processId_ = 0;
+    DWORD threadId_ = 0;
+};
+
+// Waits until probe() is true, or fails after a while; false then.
+bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs = 20000);
+
+std::string WindowText(HWND window);
+std::string ClassOf(HWND window);
+// A window's rectangle in its parent's client coordinates.
+RECT RectInParent(HWND window);
+// Children of a class, ordered top to bottom.
+std::vector<HWND> ChildrenOfClass(HWND parent, const char* windowClass);
+// Text of the program's tab control's first tab, read in its own memory.
+std::string TabCaption(HWND tabControl, DWORD processId);
+
+// Presses and releases a key through the system's input, with modifiers.
+void PressKey(WORD key, const std::vector<WORD>& modifiers = {});
+
+// What the screen shows in a rectangle of screen coordinates, 0x00RRGGBB.
+std::vector<std::uint32_t> CaptureScreen(const RECT& area);
+
+// Text in Windows-1251 for a wide literal.
+std::string Cp1251(const std::wstring& text);

@@ -1,0 +1,349 @@
+// The real program under Wine, driven and inspected from outside.
+// Arguments: the program file, the cover picture, a build of the program
+// whose window description is broken.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "documents/Catalogue.h"
+#include "platform/Jpeg.h"
+#include "tests/e2e/ProgramDriver.h"
+#include "tests/support/CleanWorkingFolder.h"
+#include "tests/support/TestFiles.h"
+
+namespace {
+
+std::string gProgram, gCover, gBrokenProgram;
+
+const wchar_t* const kCaptions[kCatalogueSize] = {
+    L"НСФО 2013 года",      L"Переоц ОС самостоятельно", L"Письмо МФ РК об Р-1",
+    L"Положение о счетной комиссии", L"Приложение 2",   L"Приложение 3",
+    L"Текст УП",            L"Типовой план счетов",
+};
+
+bool SameRect(const RECT& a, const RECT& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+// The parts of the main window, found as a user's tools find them.
+struct MainWindowParts {
+    HWND form = nullptr, pages = nullptr, sheet = nullptr;
+    std::vector<HWND> buttons;
+
+    explicit MainWindowParts(const RunningProgram& program) {
+        form = program.WaitForVisibleMainWindow();
+        pages = FindWindowExA(form, nullptr, WC_TABCONTROLA, nullptr);
+        sheet = FindWindowExA(pages, nullptr, "TTabSheet", nullptr);
+        buttons = ChildrenOfClass(sheet, "Button");
+    }
+};
+
+using MainWindow = CleanWorkingFolder;
+
+TEST_F(MainWindow, LayoutStylesAndCaptionsAreAsDesigned) {
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_TRUE(parts.form && parts.pages && parts.sheet);
+
+    RECT frame, client;
+    GetWindowRect(parts.form, &frame);
+    GetClientRect(parts.form, &client);
+    EXPECT_EQ(frame.left, 227);
+    EXPECT_EQ(frame.top, 285);
+    EXPECT_EQ(client.right, 477);
+    EXPECT_EQ(client.bottom, 331);
+    const LONG style = GetWindowLongA(parts.form, GWL_STYLE);
+    EXPECT_TRUE(style & WS_CAPTION);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME);
+    EXPECT_EQ(WindowText(parts.form), Cp1251(L"Тарвеника"));
+    EXPECT_EQ(GetMenu(parts.form), nullptr);
+
+    EXPECT_TRUE(SameRect(RectInParent(parts.pages), {8, 8, 465, 321})) << Describe(RectInParent(parts.pages));
+    EXPECT_EQ(SendMessageA(parts.pages, TCM_GETITEMCOUNT, 0, 0), 1);
+    EXPECT_EQ(SendMessageA(parts.pages, TCM_GETCURSEL, 0, 0), 0);
+    EXPECT_EQ(TabCaption(parts.pages, program.ProcessId()), "- 1 -");
+    EXPECT_FALSE(GetWindowLongA(parts.pages, GWL_STYLE) & (TCS_BOTTOM | TCS_VERTICAL | TCS_MULTILINE | TCS_BUTTONS));
+
+    // The page covers the tab control's display area, below the tab row.
+    RECT sheet = RectInParent(parts.sheet), pages;
+    GetClientRect(parts.pages, &pages);
+    EXPECT_TRUE(IsWindowVisible(parts.sheet));
+    EXPECT_GE(sheet.left, 0);
+    EXPECT_GT(sheet.top, 10);
+    EXPECT_LE(sheet.right, pages.right);
+    EXPECT_LE(sheet.bottom, pages.bottom);
+
+    ASSERT_EQ(parts.buttons.size(), 8u);
+    for (int n = 1; n <= 8; ++n) {
+        HWND button = parts.buttons[n - 1];
+        SCOPED_TRACE("Button" + std::to_string(n));
+        const int top = 16 + 32 * (n - 1);
+        EXPECT_TRUE(SameRect(RectInParent(button), {8, top, 8 + 257, top + 25}))
+            << Describe(RectInParent(button));
+        EXPECT_EQ(WindowText(button), Cp1251(kCaptions[n - 1]));
+        EXPECT_EQ(WindowText(button), kCatalogue[n - 1].caption);
+        const LONG buttonStyle = GetWindowLongA(button, GWL_STYLE);
+        EXPECT_EQ(buttonStyle & BS_TYPEMASK, BS_PUSHBUTTON);
+        EXPECT_TRUE(buttonStyle & WS_TABSTOP);
+        EXPECT_TRUE(IsWindowEnabled(button));
+    }
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST_F(MainWindow, ApplicationWindowOwnsTheFormAndCarriesTheTitle) {
+    char temp[MAX_PATH];
+    GetTempPathA(MAX_PATH, temp);
+    const std::string renamed = std::string(temp) + "MyHandBook.Test.EXE";
+    ASSERT_TRUE(CopyFileA(gProgram.c_str(), renamed.c_str(), FALSE));
+    {
+        RunningProgram program(renamed);
+        HWND form = program.WaitForVisibleMainWindow();
+        HWND application = program.ApplicationWindow();
+        ASSERT_TRUE(form && application);
+        EXPECT_EQ(GetWindow(form, GW_OWNER), application);
+        EXPECT_EQ(GetWindow(application, GW_OWNER), nullptr);
+        EXPECT_TRUE(IsWindowVisible(application));
+        EXPECT_EQ(WindowText(application), "Myhandbook");
+        // Wine answers no icon query from another process; the icon itself
+        // is checked in the program image's test.
+        EXPECT_EQ(program.TopLevelWindows("TForm1").size(), 1u);
+        EXPECT_EQ(program.CloseAndWait(), 0u);
+    }
+    DeleteFileA(renamed.c_str());
+}
+
+TEST_F(MainWindow, CoverIsDrawnNearestNeighbourIntoTheTopLeftOfItsBox) {
+    TJPEGImage cover;
+    const auto jpeg = ReadWholeFile(gCover);
+    ASSERT_TRUE(jpeg);
+    cover.LoadFromMemory(jpeg->data(), jpeg->size());
+    ASSERT_EQ(cover.Dimensions().width, 355);
+    ASSERT_EQ(cover.Dimensions().height, 497);
+
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    // The box is 153 x 217 at (288, 16) on the page; the picture is 153 x 214.
+    POINT origin{288, 16};
+    ClientToScreen(parts.sheet, &origin);
+    const RECT box{origin.x, origin.y, origin.x + 153, origin.y + 217};
+    std::vector<std::uint32_t> shown;
+    WaitUntil([&] {
+        shown = CaptureScreen(box);
+        return shown[0] == cover.Pixels()[0];
+    }, 5000);
+
+    int wrong = 0;
+    for (int y = 0; y < 214; ++y)
+        for (int x = 0; x < 153; ++x) {
+            const int sx = (2 * x + 1) * 355 / (2 * 153), sy = (2 * y + 1) * 497 / (2 * 214);
+            if (shown[y * 153 + x] != cover.Pixels()[sy * 355 + sx]) ++wrong;
+        }
+    EXPECT_EQ(wrong, 0) << "pixels that differ from the nearest-neighbour scaling";
+    // The three rows under the picture show the page's own face.
+    const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
+    const std::uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+    for (int y = 214; y < 217; ++y)
+        for (int x = 0; x < 153; ++x) EXPECT_EQ(shown[y * 153 + x], faceRgb) << x << "," << y;
+}
+
+TEST_F(MainWindow, StartStateFollowsTheStartRequest) {
+    struct Case {
+        int showState;
+        bool maximised;
+        bool minimised;
+    } const cases[] = {
+        {-1, false, false},
+        {SW_SHOWNORMAL, false, false},
+        {SW_SHOWMAXIMIZED, true, false},
+        {SW_SHOWMINNOACTIVE, false, true},
+        {SW_SHOWMINIMIZED, false, false},
+        {SW_SHOWNOACTIVATE, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("show state " + std::to_string(c.showState));
+        RunningProgram program(gProgram, c.showState);
+        HWND application = nullptr;
+        ASSERT_TRUE(WaitUntil([&] { return (application = program.ApplicationWindow()) && IsWindowVisible(application); }));
+        if (c.minimised) {
+            ASSERT_TRUE(WaitUntil([&] { return IsIconic(application) != 0; }));
+            Sleep(300);
+            HWND form = program.MainWindow();
+            ASSERT_TRUE(form);
+            EXPECT_FALSE(IsWindowVisible(form));
+            PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+        }
+        MainWindowParts parts(program);
+        ASSERT_TRUE(parts.form);
+        EXPECT_FALSE(IsIconic(parts.form));
+        EXPECT_EQ(IsZoomed(parts.form) != 0, c.maximised);
+        RECT frame;
+        GetWindowRect(parts.form, &frame);
+        if (!c.maximised) {
+            EXPECT_EQ(frame.left, 227);
+            EXPECT_EQ(frame.top, 285);
+        }
+        ASSERT_EQ(parts.buttons.size(), 8u);
+        EXPECT_TRUE(SameRect(RectInParent(parts.pages), {8, 8, 465, 321}));
+        EXPECT_TRUE(SameRect(RectInParent(parts.buttons[0]), {8, 16, 265, 41}));
+        EXPECT_EQ(program.CloseAndWait(), 0u);
+    }
+}
+
+TEST_F(MainWindow, MinimisingHidesTheWholeProgramAndRestoringBringsItBack) {
+    RunningProgram program(gProgram);
+    HWND form = program.WaitForVisibleMainWindow();
+    HWND application = program.ApplicationWindow();
+    PostMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return IsIconic(application) && !IsWindowVisible(form); }));
+    PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
+    EXPECT_TRUE(WaitUntil([&] { return !IsIconic(application) && IsWindowVisible(form); }));
+    EXPECT_FALSE(IsIconic(form));
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST_F(MainWindow, KeyboardFollowsTheTabOrderAndPressesTheFocusedButton) {
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_EQ(parts.buttons.size(), 8u);
+    const auto focus = [&] { return program.GuiThreadInfo().hwndFocus; };
+    const auto focusBecomes = [&](HWND expected) { return WaitUntil([&] { return focus() == expected; }, 5000); };
+
+    EXPECT_TRUE(focusBecomes(parts.pages)) << "the page control has the focus at first";
+    for (HWND button : parts.buttons) {
+        PressKey(VK_TAB);
+        EXPECT_TRUE(focusBecomes(button));
+    }
+    PressKey(VK_TAB);
+    EXPECT_TRUE(focusBecomes(parts.pages)) << "Tab goes round to the page control";
+    PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusBecomes(parts.buttons[7]));
+
+    // Escape does nothing; Enter with a modifier does nothing either.
+    PressKey(VK_ESCAPE);
+    PressKey(VK_RETURN, {VK_SHIFT});
+    PressKey(VK_RETURN, {VK_CONTROL});
+    Sleep(500);
+    EXPECT_TRUE(IsWindowVisible(parts.form));
+    EXPECT_EQ(focus(), parts.buttons[7]);
+
+    PressKey(VK_RETURN);
+    EXPECT_TRUE(probe_.WaitFor(kCatalogue[7].targetPath)) << "Enter pressed Button8";
+    PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusBecomes(parts.buttons[6]));
+    PressKey(VK_SPACE);
+    EXPECT_TRUE(probe_.WaitFor(kCatalogue[6].targetPath)) << "Space pressed Button7";
+    EXPECT_EQ(probe_.RecordsAfterSettling().size(), 2u);
+    EXPECT_FALSE(PathExists(kCatalogue[5].targetPath));
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST_F(MainWindow, PressWritesTheDocumentAndStartsTheAssociatedProgram) {
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_EQ(parts.buttons.size(), 8u);
+    for (int n : {1, 5, 8}) {
+        const CatalogueEntry& entry = kCatalogue[n - 1];
+        PostMessageA(parts.buttons[n - 1], BM_CLICK, 0, 0);
+        const auto seen = probe_.WaitFor(entry.targetPath);
+        ASSERT_TRUE(seen) << entry.caption;
+        const auto written = ReadWholeFile(entry.targetPath);
+        ASSERT_TRUE(written);
+        EXPECT_EQ(seen->size, written->size());
+        EXPECT_GT(written->size(), 10000u);
+        EXPECT_EQ(seen->showWindow, SW_RESTORE);
+    }
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+    EXPECT_TRUE(PathExists(kCatalogue[0].targetPath)) << "documents stay after the program ends";
+}
+
+TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_EQ(parts.buttons.size(), 8u);
+    const CatalogueEntry& locked = kCatalogue[1];
+    CreateDirectoryA(kWorkingFolder, nullptr);
+    WriteWholeFile(locked.targetPath, "held open by a word processor");
+    UniqueHandle holder(CreateFileA(locked.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+
+    PostMessageA(parts.buttons[1], BM_CLICK, 0, 0);
+    HWND box = program.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    Sleep(300);
+    EXPECT_EQ(program.ErrorBoxes().size(), 1u);
+    EXPECT_EQ(WindowText(box), "Kavertin");
+    EXPECT_EQ(GetWindow(box, GW_OWNER), program.ApplicationWindow());
+    std::vector<std::string> texts;
+    bool stopIcon = false;
+    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT)) {
+        if (ClassOf(item) != "Static") continue;
+        if ((GetWindowLongA(item, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            stopIcon = true;
+        else
+            texts.push_back(WindowText(item));
+    }
+    EXPECT_TRUE(stopIcon);
+    EXPECT_EQ(texts, std::vector<std::string>{std::string("Cannot create file ") + locked.targetPath + "."});
+    EXPECT_FALSE(IsWindowEnabled(parts.form)) << "the main window takes no input meanwhile";
+    EXPECT_TRUE(probe_.Records().empty());
+
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitUntil([&] { return program.ErrorBoxes().empty(); }));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(parts.form) != 0; }));
+    EXPECT_TRUE(WaitUntil([&] { return program.GuiThreadInfo().hwndActive == parts.form; }));
+    EXPECT_TRUE(WaitUntil([&] { return program.GuiThreadInfo().hwndFocus == parts.buttons[1]; }))
+        << "the focus goes back to the pressed button";
+    holder.Close();
+    EXPECT_EQ(ReadWholeFile(locked.targetPath), "held open by a word processor");
+
+    PostMessageA(parts.buttons[0], BM_CLICK, 0, 0);
+    EXPECT_TRUE(probe_.WaitFor(kCatalogue[0].targetPath)) << "another button works at once";
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+TEST_F(MainWindow, WorkingFolderExistsOnceTheWindowIsShownWithoutAnyPress) {
+    ASSERT_FALSE(PathExists(kWorkingFolder));
+    RunningProgram program(gProgram);
+    ASSERT_TRUE(program.WaitForVisibleMainWindow());
+    EXPECT_TRUE(FolderExists(kWorkingFolder));
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+    EXPECT_TRUE(FolderExists(kWorkingFolder));
+}
+
+TEST_F(MainWindow, StartUpFailureIsShownAndTheExitStatusIsStillZero) {
+    RunningProgram program(gBrokenProgram);
+    HWND box = program.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(WindowText(box), "Broken_description");
+    bool found = false;
+    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT))
+        if (WindowText(item).rfind("Invalid window description, line ", 0) == 0) found = true;
+    EXPECT_TRUE(found);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: window_test PROGRAM COVER BROKEN_PROGRAM\n");
+        return 2;
+    }
+    gProgram = argv[1];
+    gCover = argv[2];
+    gBrokenProgram = argv[3];
+    return RUN_ALL_TESTS();
+}

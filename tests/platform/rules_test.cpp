@@ -1,0 +1,136 @@
+// The window layer's pure rules, as tables of cases.
+#include <gtest/gtest.h>
+
+#include "platform/Exceptions.h"
+#include "platform/FormDescription.h"
+#include "platform/ImageScaling.h"
+#include "platform/TextRules.h"
+
+namespace {
+
+TEST(ApplicationTitle, FileNameUpToItsFirstDotWithTheRestInLowerCase) {
+    struct Case {
+        const char* path;
+        const char* title;
+    } const cases[] = {
+        {"C:\\Program Files\\Kavertin\\Kavertin.exe", "Kavertin"},
+        {"c:\\x\\MyHandBook.Test.EXE", "Myhandbook"},
+        {"Z:\\a.b\\NoDotsHere", "Nodotshere"},
+        {"c:\\dir\\lower.exe", "lower"},
+        {"c:\\dir\\.hidden.exe", ""},
+        {"c:\\dir\\X.exe", "X"},
+        {"ABC.exe", "Abc"},
+        // Windows-1251: lower-cased by the code page, the first letter kept.
+        {"c:\\\xCD\xC0\xCB\xCE\xC3.exe", "\xCD\xE0\xEB\xEE\xE3"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ApplicationTitleFromPath(c.path), c.title) << c.path;
+}
+
+TEST(ErrorBoxText, FullStopOnlyAfterBytesAboveTheFullStop) {
+    struct Case {
+        const char* message;
+        const char* shown;
+    } const cases[] = {
+        {"Stream write error", "Stream write error."},
+        {"Resource DOC1 not found", "Resource DOC1 not found."},
+        {"Code 7", "Code 7."},
+        {"Done.", "Done."},
+        {"Really!", "Really!"},
+        {"(see above)", "(see above)"},
+        {"trailing space ", "trailing space "},
+        {"dash-", "dash-"},  // '-' is below '.'
+        {"slash/", "slash/."},
+        {"", ""},
+        {"\xD4\xE0\xE9\xEB", "\xD4\xE0\xE9\xEB."},  // a Cyrillic letter counts as above
+    };
+    for (const Case& c : cases) EXPECT_EQ(WithFullStop(c.message), c.shown) << c.message;
+}
+
+TEST(ProportionalScaling, FitsLargePicturesAndLeavesSmallOnes) {
+    struct Case {
+        Size picture, box, drawn;
+    } const cases[] = {
+        {{355, 497}, {153, 217}, {153, 214}},  // the cover: 217 x r truncates to 155 > 153
+        {{100, 50}, {153, 217}, {100, 50}},    // fits: its own size
+        {{153, 217}, {153, 217}, {153, 217}},
+        {{400, 100}, {153, 217}, {153, 38}},   // wide: width leads
+        {{400, 390}, {200, 100}, {102, 100}},  // wide, but then too tall
+        {{300, 300}, {153, 217}, {153, 153}},  // square: height leads, then too wide
+        {{100, 400}, {153, 217}, {54, 217}},   // tall
+        {{1, 1000}, {153, 217}, {0, 217}},
+    };
+    for (const Case& c : cases) {
+        const Size drawn = ProportionalSize(c.picture, c.box);
+        EXPECT_TRUE(drawn == c.drawn) << c.picture.width << "x" << c.picture.height << " -> "
+                                      << drawn.width << "x" << drawn.height;
+    }
+}
+
+TEST(NearestNeighbour, EachPixelTakesTheSourcePixelUnderItsCentre) {
+    // A 4 x 2 source numbered by position.
+    const std::vector<std::uint32_t> source = {0, 1, 2, 3, 10, 11, 12, 13};
+    EXPECT_EQ(ScaleNearest(source, {4, 2}, {2, 1}), (std::vector<std::uint32_t>{11, 13}));
+    EXPECT_EQ(ScaleNearest(source, {4, 2}, {8, 2}),
+              (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3, 3, 10, 10, 11, 11, 12, 12, 13, 13}));
+    EXPECT_EQ(ScaleNearest(source, {4, 2}, {3, 1}), (std::vector<std::uint32_t>{10, 12, 13}));
+    EXPECT_EQ(ScaleNearest(source, {4, 2}, {4, 2}), source);
+}
+
+TEST(FormDescription, ReadsNestedObjectsAndEveryKindOfValue) {
+    const auto root = ParseFormDescription(
+        "object Form1: TForm1\n"
+        "  Left = -227\n"
+        "  Caption = 'Т''ест'#33\n"
+        "  BorderIcons = [biSystemMenu, biMinimize]\n"
+        "  Font.Style = []\n"
+        "  Color = clBtnFace\n"
+        "  object Image1: TImage\n"
+        "    Picture.Data = {\n"
+        "      0A54 4a\n"
+        "      FF}\n"
+        "  end\n"
+        "end\n");
+    EXPECT_EQ(root.name, "Form1");
+    EXPECT_EQ(root.className, "TForm1");
+    ASSERT_EQ(root.properties.size(), 5u);
+    EXPECT_EQ(root.properties[0].second.integer, -227);
+    EXPECT_EQ(root.properties[1].second.text, "Т'ест!");
+    EXPECT_EQ(root.properties[2].second.items, (std::vector<std::string>{"biSystemMenu", "biMinimize"}));
+    EXPECT_TRUE(root.properties[3].second.items.empty());
+    EXPECT_EQ(root.properties[3].second.kind, PropertyValue::Kind::Set);
+    EXPECT_EQ(root.properties[4].second.text, "clBtnFace");
+    ASSERT_EQ(root.children.size(), 1u);
+    EXPECT_EQ(root.children[0].line, 7);
+    EXPECT_EQ(root.children[0].properties[0].first, "Picture.Data");
+    EXPECT_EQ(root.children[0].properties[0].second.text, "\x0A\x54\x4A\xFF");
+}
+
+TEST(FormDescription, MalformedTextFailsNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    } const cases[] = {
+        {"", "line 0: the description is empty"},
+        {"object Form1 TForm1\nend", "line 1: expected 'object Name: Class'"},
+        {"object Form1: TForm1\n  Left = 1", "line 2: missing 'end' of Form1"},
+        {"object Form1: TForm1\n  Left 1\nend", "line 2: expected 'Property = value'"},
+        {"object Form1: TForm1\n  Left = 12x\nend", "line 2: bad number"},
+        {"object Form1: TForm1\n  Caption = 'open\nend", "line 2: unterminated string"},
+        {"object Form1: TForm1\n  Data = {0A5\n  }\nend", "line 3: odd number of hexadecimal digits"},
+        {"object Form1: TForm1\n  Data = {0G}\nend", "line 2: bad hexadecimal digit"},
+        {"object Form1: TForm1\n  Data = {0A\nend", "line 3: bad hexadecimal digit"},
+        {"object Form1: TForm1\n  Icons = [a, b\nend", "line 2: missing ']'"},
+        {"object Form1: TForm1\nend\nend", "line 3: text after the last 'end'"},
+    };
+    for (const Case& c : cases) {
+        std::string message;
+        try {
+            ParseFormDescription(c.text);
+        } catch (const Exception& failure) {
+            message = failure.Message();
+        }
+        EXPECT_EQ(message, std::string("Invalid window description, ") + c.message) << c.text;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+# Sourced after wine-env.sh: a Wine prefix for running the program by hand,
+# in which ".doc" files open through winebrowser, that is in the desktop's
+# own office suite (xdg-open).
+prepare_run_prefix() {
+  local marker="$WINEPREFIX/.doc-association"
+  "$kav_root/tools/wine-services.sh" ensure "$KAV_BUILD_DIR"
+  [ -f "$marker" ] && return 0
+  local reg="$WINEPREFIX/doc-association.reg"
+  cat >"$reg" <<'REG'
+REGEDIT4
+
+[HKEY_CLASSES_ROOT\.doc]
+@="Kavertin.Document"
+
+[HKEY_CLASSES_ROOT\Kavertin.Document\shell\open\command]
+@="winebrowser \"%1\""
+REG
+  "${kav_wine[@]}" regedit /S "$reg" </dev/null >/dev/null 2>&1
+  touch "$marker"
+}
