@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/Dpi.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/TextRules.h"
@@ -39,6 +40,8 @@ TApplication::TApplication()
     : TComponent(nullptr),
       title_(ApplicationTitleFromPath(ProgramFileName())),
       icon_(LoadIconA(GetModuleHandleA(nullptr), "MAINICON")) {
+    // Before the first window, so that every window is laid out for the screen.
+    DeclareDpiAware();
     WindowSpec spec;
     spec.windowClass = "TApplication";
     spec.caption = title_;

@@ -18,13 +18,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 bool TControl::ReadProperty(const std::string& name, const PropertyValue& value,
                             FormReader& reader) {
     if (name == "Left") {
-        left_ = reader.Integer(value);
+        left_ = reader.Length(value);
     } else if (name == "Top") {
-        top_ = reader.Integer(value);
+        top_ = reader.Length(value);
     } else if (name == "Width") {
-        width_ = reader.Integer(value);
+        width_ = reader.Length(value);
     } else if (name == "Height") {
-        height_ = reader.Integer(value);
+        height_ = reader.Length(value);
     } else if (name == "ParentFont") {
         if (reader.Boolean(value)) {
             ownFont_.reset();
@@ -37,7 +37,7 @@ bool TControl::ReadProperty(const std::string& name, const PropertyValue& value,
         if (field == "Name") {
             ownFont_->name = reader.Text(value);
         } else if (field == "Height") {
-            ownFont_->height = reader.Integer(value);
+            ownFont_->height = reader.Length(value);
         } else if (field == "Color") {
             ownFont_->color = reader.Color(value);
         } else if (field == "Charset") {

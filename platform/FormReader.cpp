@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/ComCtrls.h"
+#include "platform/Dpi.h"
 #include "platform/Exceptions.h"
 #include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
@@ -80,6 +81,10 @@ int FormReader::Integer(const PropertyValue& value) const {
     if (value.kind != PropertyValue::Kind::Integer) Fail("expected a number");
     if (value.integer < -100000 || value.integer > 100000) Fail("number out of range");
     return static_cast<int>(value.integer);
+}
+
+int FormReader::Length(const PropertyValue& value) const {
+    return ScaleToScreen(Integer(value), dpi_);
 }
 
 bool FormReader::Boolean(const PropertyValue& value) const {

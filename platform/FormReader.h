@@ -16,7 +16,8 @@ class TForm;
 // raises Exception naming the line.
 class FormReader {
 public:
-    explicit FormReader(TForm& form) : form_(form) {}
+    // Lengths are scaled from the 96-dpi design to dpi.
+    FormReader(TForm& form, int dpi) : form_(form), dpi_(dpi) {}
 
     void Read(const ObjectDescription& root);
 
@@ -27,6 +28,9 @@ public:
     TComponent* Find(const std::string& name) const;
 
     int Integer(const PropertyValue& value) const;
+    // A position, size or font height: the one place where the layout is
+    // scaled to the screen.
+    int Length(const PropertyValue& value) const;
     bool Boolean(const PropertyValue& value) const;
     std::string Identifier(const PropertyValue& value) const;
     std::string Text(const PropertyValue& value) const;  // in the ANSI code page
@@ -39,6 +43,7 @@ private:
     void ReadProperties(const ObjectDescription& object, class TControl& control);
 
     TForm& form_;
+    int dpi_;
     const ObjectDescription* current_ = nullptr;
     std::vector<TComponent*> components_;
     std::vector<std::function<void()>> deferred_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/Dpi.h"
 #include "platform/FormReader.h"
 #include "platform/ResourceStream.h"
 #include "platform/StdCtrls.h"
@@ -11,9 +12,9 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
     if (name == "Caption") {
         caption_ = reader.Text(value);
     } else if (name == "ClientWidth") {
-        clientWidth_ = reader.Integer(value);
+        clientWidth_ = reader.Length(value);
     } else if (name == "ClientHeight") {
-        clientHeight_ = reader.Integer(value);
+        clientHeight_ = reader.Length(value);
     } else if (name == "Color") {
         color_ = reader.Color(value);
     } else if (name == "BorderStyle") {
@@ -33,9 +34,10 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
                 reader.Fail("unsupported border icon " + icon);
             }
         }
-    } else if (name == "PixelsPerInch" || name == "TextHeight") {
-        // The design resolution: 96 pixels per inch, "0" 13 pixels high.
-        reader.Integer(value);
+    } else if (name == "PixelsPerInch") {
+        if (reader.Integer(value) != kDesignDpi) reader.Fail("the layout must be designed at 96 dpi");
+    } else if (name == "TextHeight") {
+        reader.Integer(value);  // "0" in the design font: 13 pixels at 96 dpi
     } else {
         return TWinControl::ReadProperty(name, value, reader);
     }
@@ -46,7 +48,7 @@ void TForm::ReadDescription() {
     std::string resourceName = ClassName();
     CharUpperBuffA(resourceName.data(), static_cast<DWORD>(resourceName.size()));
     const TResourceStream stored(nullptr, resourceName.c_str(), RT_RCDATA);
-    FormReader reader(*this);
+    FormReader reader(*this, ScreenDpi());
     reader.Read(ParseFormDescription(
         std::string_view(static_cast<const char*>(stored.Memory()), stored.Size())));
     CreateHandle();

@@ -1,6 +1,14 @@
 # Sourced after wine-env.sh: a Wine prefix for running the program by hand,
 # in which ".doc" files open through winebrowser, that is in the desktop's
 # own office suite (xdg-open).
+# The screen's pixels per inch as a user sets them: run_prefix_dpi 144
+run_prefix_dpi() {
+  local reg="$WINEPREFIX/dpi.reg" value
+  value=$(printf '%08x' "$1")
+  printf 'REGEDIT4\n\n[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n"LogPixels"=dword:%s\n\n[HKEY_CURRENT_CONFIG\\Software\\Fonts]\n"LogPixels"=dword:%s\n' "$value" "$value" >"$reg"
+  "${kav_wine[@]}" regedit /S "$reg" </dev/null >/dev/null 2>&1
+}
+
 prepare_run_prefix() {
   local marker="$WINEPREFIX/.doc-association"
   "$kav_root/tools/wine-services.sh" ensure "$KAV_BUILD_DIR"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the program on a virtual screen, in a Wine desktop that draws window
 # frames and a taskbar, and saves a picture of it: screenshot.sh OUT.png
+# KAV_DPI=144 shows it on a screen of 144 pixels per inch.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:?output .png}")
@@ -13,10 +14,13 @@ export KAV_PREFIX="$run_build/run-prefix"
 . "$root/tools/wine-env.sh" "$run_build"
 . "$root/tools/run-prefix.sh"
 
-start_xvfb 760x700
+dpi=${KAV_DPI:-96}
+width=$((760 * dpi / 96)) height=$((700 * dpi / 96))
+start_xvfb "${width}x${height}"
 trap 'pkill -f "$run_build/app/Kavertin.exe" 2>/dev/null || true; "$root/tools/wine-services.sh" stop "$run_build"; stop_xvfb' EXIT
 prepare_run_prefix
-"${kav_wine[@]}" explorer /desktop=shell,760x700 "$run_build/app/Kavertin.exe" </dev/null >/dev/null 2>&1 &
+run_prefix_dpi "$dpi"
+"${kav_wine[@]}" explorer /desktop=shell,"${width}x${height}" "$run_build/app/Kavertin.exe" </dev/null >/dev/null 2>&1 &
 sleep "${KAV_SCREENSHOT_DELAY:-6}"
 mkdir -p "$(dirname "$out")"
 import -window root "$out"

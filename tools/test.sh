@@ -18,7 +18,7 @@ cleanup() {
 trap cleanup EXIT
 
 # A virtual screen of its own, so that tests never touch the user's desktop.
-start_xvfb 1024x768
+start_xvfb 1600x1200
 
 # A file system with less room than a document, for the short-write test.
 if [ "$(id -u)" -eq 0 ]; then

@@ -1,6 +1,7 @@
 // The window layer's pure rules, as tables of cases.
 #include <gtest/gtest.h>
 
+#include "platform/Dpi.h"
 #include "platform/Exceptions.h"
 #include "platform/FormDescription.h"
 #include "platform/ImageScaling.h"
@@ -64,6 +65,19 @@ TEST(ProportionalScaling, FitsLargePicturesAndLeavesSmallOnes) {
         EXPECT_TRUE(drawn == c.drawn) << c.picture.width << "x" << c.picture.height << " -> "
                                       << drawn.width << "x" << drawn.height;
     }
+}
+
+TEST(DpiScaling, DesignLengthsRoundToTheNearestPixel) {
+    struct Case {
+        int design, dpi, screen;
+    } const cases[] = {
+        {477, 96, 477}, {227, 96, 227}, {-11, 96, -11},
+        {477, 120, 596}, {331, 120, 414}, {257, 120, 321}, {25, 120, 31}, {-11, 120, -14},
+        {477, 144, 716}, {331, 144, 497}, {25, 144, 38}, {153, 144, 230}, {-11, 144, -17},
+        {217, 192, 434},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScaleToScreen(c.design, c.dpi), c.screen) << c.design << " at " << c.dpi;
 }
 
 TEST(NearestNeighbour, EachPixelTakesTheSourcePixelUnderItsCentre) {

@@ -1,0 +1,158 @@
+// The real program on screens of 96, 120 and 144 pixels per inch, set in the
+// prefix's registry as a user sets it. Arguments: the program file, the cover.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "platform/Jpeg.h"
+#include "tests/e2e/ProgramDriver.h"
+#include "tests/support/CleanWorkingFolder.h"
+
+namespace {
+
+std::string gProgram, gCover;
+
+// Design lengths at dpi, rounded to the nearest pixel, halves away from zero.
+int Scaled(int length, int dpi) { return (length * dpi * 2 + 96) / (96 * 2); }
+
+void SetScreenDpi(DWORD dpi) {
+    const struct {
+        HKEY root;
+        const char* path;
+    } keys[] = {{HKEY_CURRENT_USER, "Control Panel\\Desktop"},
+                {HKEY_CURRENT_CONFIG, "Software\\Fonts"}};
+    for (const auto& key : keys) {
+        HKEY opened;
+        ASSERT_EQ(RegCreateKeyExA(key.root, key.path, 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr),
+                  ERROR_SUCCESS);
+        RegSetValueExA(opened, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        RegCloseKey(opened);
+    }
+}
+
+RECT Rect(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+// Rows of a button's face that hold dark caption pixels.
+int CaptionInkHeight(HWND button) {
+    RECT area;
+    GetWindowRect(button, &area);
+    InflateRect(&area, -3, -3);
+    const auto pixels = CaptureScreen(area);
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    int first = -1, last = -1;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t p = pixels[y * width + x];
+            if ((p >> 16 & 0xFF) + (p >> 8 & 0xFF) + (p & 0xFF) < 3 * 100) {
+                if (first < 0) first = y;
+                last = y;
+                break;
+            }
+        }
+    return first < 0 ? 0 : last - first + 1;
+}
+
+class ScreenDpi : public CleanWorkingFolder {
+protected:
+    void TearDown() override {
+        SetScreenDpi(96);
+        CleanWorkingFolder::TearDown();
+    }
+};
+
+TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
+    TJPEGImage cover;
+    const auto jpeg = ReadWholeFile(gCover);
+    ASSERT_TRUE(jpeg);
+    cover.LoadFromMemory(jpeg->data(), jpeg->size());
+
+    int tabHeightAt96 = 0, inkAt96 = 0;
+    for (int dpi : {96, 120, 144}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        SetScreenDpi(dpi);
+        RunningProgram program(gProgram);
+        HWND form = program.WaitForVisibleMainWindow();
+        ASSERT_TRUE(form);
+        HWND pages = FindWindowExA(form, nullptr, WC_TABCONTROLA, nullptr);
+        HWND sheet = FindWindowExA(pages, nullptr, "TTabSheet", nullptr);
+        const auto buttons = ChildrenOfClass(sheet, "Button");
+        ASSERT_EQ(buttons.size(), 8u);
+
+        RECT frame, client;
+        GetWindowRect(form, &frame);
+        GetClientRect(form, &client);
+        EXPECT_EQ(frame.left, Scaled(227, dpi));
+        EXPECT_EQ(frame.top, Scaled(285, dpi));
+        EXPECT_EQ(client.right, Scaled(477, dpi));
+        EXPECT_EQ(client.bottom, Scaled(331, dpi));
+        const RECT expectedPages = Rect(Scaled(8, dpi), Scaled(8, dpi), Scaled(457, dpi), Scaled(313, dpi));
+        EXPECT_TRUE(SameRect(RectInParent(pages), expectedPages)) << Describe(RectInParent(pages));
+        for (int n = 1; n <= 8; ++n) {
+            const RECT expected = Rect(Scaled(8, dpi), Scaled(16 + 32 * (n - 1), dpi), Scaled(257, dpi), Scaled(25, dpi));
+            EXPECT_TRUE(SameRect(RectInParent(buttons[n - 1]), expected))
+                << "Button" << n << " " << Describe(RectInParent(buttons[n - 1]));
+        }
+
+        // The fonts grow with the screen: the tab row and the captions' ink.
+        const int tabHeight = RectInParent(sheet).top;
+        const int ink = CaptionInkHeight(buttons[0]);
+        if (dpi == 96) {
+            tabHeightAt96 = tabHeight;
+            inkAt96 = ink;
+            EXPECT_GT(ink, 4);
+        } else {
+            EXPECT_GT(tabHeight, tabHeightAt96);
+            EXPECT_GE(ink * 96, inkAt96 * dpi * 85 / 100) << ink << " rows against " << inkAt96;
+        }
+
+        // The cover fills the scaled box by the proportional rule, once
+        // scaled nearest-neighbour from the picture itself.
+        const int boxWidth = Scaled(153, dpi), boxHeight = Scaled(217, dpi);
+        int drawnWidth = boxHeight * 355 / 497, drawnHeight = boxHeight;
+        if (drawnWidth > boxWidth) {
+            drawnWidth = boxWidth;
+            drawnHeight = boxWidth * 497 / 355;
+        }
+        POINT origin{Scaled(288, dpi), Scaled(16, dpi)};
+        ClientToScreen(sheet, &origin);
+        const RECT box{origin.x, origin.y, origin.x + boxWidth, origin.y + boxHeight};
+        std::vector<std::uint32_t> shown;
+        WaitUntil([&] {
+            shown = CaptureScreen(box);
+            return shown[0] == cover.Pixels()[0];
+        }, 5000);
+        int wrong = 0;
+        for (int y = 0; y < drawnHeight; ++y)
+            for (int x = 0; x < drawnWidth; ++x) {
+                const int sx = (2 * x + 1) * 355 / (2 * drawnWidth);
+                const int sy = (2 * y + 1) * 497 / (2 * drawnHeight);
+                if (shown[y * boxWidth + x] != cover.Pixels()[sy * 355 + sx]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "drawn " << drawnWidth << " x " << drawnHeight;
+        EXPECT_EQ(program.CloseAndWait(), 0u);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Measure in the screen's own pixels, as the program lays itself out.
+    SetProcessDPIAware();
+    ::testing::InitGoogleTest(&argc, argv);
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: dpi_test PROGRAM COVER\n");
+        return 2;
+    }
+    gProgram = argv[1];
+    gCover = argv[2];
+    return RUN_ALL_TESTS();
+}
