@@ -32,6 +32,18 @@ void AppendUtf8(std::string& out, unsigned long code) {
     }
 }
 
+// Digits only, at most limit; false for anything else.
+bool ParseDecimal(std::string_view digits, long long limit, long long& value) {
+    if (digits.empty()) return false;
+    value = 0;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        value = value * 10 + (c - '0');
+        if (value > limit) return false;
+    }
+    return true;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -62,10 +74,7 @@ private:
         return false;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw Exception("Invalid window description, line " + std::to_string(lineNumber_) + ": " +
-                        what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { FailDescription(lineNumber_, what); }
 
     // The current line is "object Name: Class".
     ObjectDescription ParseObject() {
@@ -101,13 +110,9 @@ private:
         const char first = text[0];
         if (first == '-' || std::isdigit(static_cast<unsigned char>(first))) {
             value.kind = PropertyValue::Kind::Integer;
-            std::size_t used = 0;
-            try {
-                value.integer = std::stoll(std::string(text), &used);
-            } catch (const std::exception&) {
+            if (!ParseDecimal(first == '-' ? text.substr(1) : text, 1000000000, value.integer))
                 Fail("bad number");
-            }
-            if (used != text.size()) Fail("bad number");
+            if (first == '-') value.integer = -value.integer;
         } else if (first == '\'' || first == '#') {
             value.kind = PropertyValue::Kind::String;
             value.text = ParseString(text);
@@ -154,9 +159,9 @@ private:
             } else if (text[at] == '#') {
                 std::size_t end = ++at;
                 while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-                if (end == at || end - at > 5) Fail("bad character code");
-                const unsigned long code = std::stoul(std::string(text.substr(at, end - at)));
-                if (code == 0 || code > 0xFFFF) Fail("bad character code");
+                long long code = 0;
+                if (!ParseDecimal(text.substr(at, end - at), 0xFFFF, code) || code == 0)
+                    Fail("bad character code");
                 AppendUtf8(out, code);
                 at = end;
             } else {
@@ -199,3 +204,12 @@ private:
 }  // namespace
 
 ObjectDescription ParseFormDescription(std::string_view text) { return Parser(text).ParseRoot(); }
+
+void FailDescription(int line, const std::string& what) {
+    std::string number;
+    do {
+        number.insert(number.begin(), static_cast<char>('0' + line % 10));
+        line /= 10;
+    } while (line > 0);
+    throw Exception("Invalid window description, line " + number + ": " + what);
+}

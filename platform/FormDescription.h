@@ -33,3 +33,6 @@ struct ObjectDescription {
 
 // Raises Exception naming the line when the text is malformed.
 ObjectDescription ParseFormDescription(std::string_view text);
+
+// The failure for a mistake at a line of a description.
+[[noreturn]] void FailDescription(int line, const std::string& what);

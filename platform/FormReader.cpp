@@ -60,8 +60,7 @@ void FormReader::ReadProperties(const ObjectDescription& object, TControl& contr
 }
 
 void FormReader::Fail(const std::string& what) const {
-    throw Exception("Invalid window description, line " + std::to_string(current_ ? current_->line : 0) +
-                    ": " + what);
+    FailDescription(current_ ? current_->line : 0, what);
 }
 
 TComponent* FormReader::Find(const std::string& name) const {

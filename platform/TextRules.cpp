@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 std::string ApplicationTitleFromPath(const std::string& path) {
     std::string title = path.substr(path.find_last_of('\\') + 1);
     title = title.substr(0, title.find('.'));
@@ -18,7 +20,9 @@ std::string Utf8ToAnsi(const std::string& text) {
     if (text.empty()) return text;
     const int wideLength = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
                                                nullptr, 0);
-    std::wstring wide(wideLength, L'\0');
+    // A plain buffer: a wide string would link in the library's whole
+    // wide-string instantiation for this one use.
+    std::vector<wchar_t> wide(wideLength);
     MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(),
                         wideLength);
     const int length = WideCharToMultiByte(CP_ACP, 0, wide.data(), wideLength, nullptr, 0, nullptr,

@@ -1,0 +1,31 @@
+// Keeps the statically linked C++ runtime small.
+//
+// The default terminate handler prints the failure's type, which links in
+// the whole symbol demangler (about 45 KB); the program catches every
+// failure itself, so terminating is a plain abort.
+//
+// The library reports misuse (a string too long, an index out of range)
+// through std::__throw_* functions that all live in one object, which also
+// drags in the old copy-on-write string and std::random_device (about
+// 40 KB). Defined here, they raise the program's own failure with the same
+// message instead, which the error box shows like any other.
+#include <cstdlib>
+#include <new>
+
+#include "platform/Exceptions.h"
+
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
+
+namespace std {
+void __throw_bad_alloc() { throw std::bad_alloc(); }
+void __throw_bad_array_new_length() { throw std::bad_alloc(); }
+void __throw_length_error(const char* what) { throw Exception(what); }
+void __throw_logic_error(const char* what) { throw Exception(what); }
+void __throw_out_of_range(const char* what) { throw Exception(what); }
+void __throw_out_of_range_fmt(const char* what, ...) { throw Exception(what); }
+void __throw_invalid_argument(const char* what) { throw Exception(what); }
+void __throw_bad_function_call() { throw Exception("bad function call"); }
+void __throw_bad_cast() { throw Exception("bad cast"); }
+}  // namespace std
