@@ -3,6 +3,8 @@
 // Arguments: the program file, then the eight document files in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,41 @@ TEST(ProgramHeaders, IsA32BitGuiProgram) {
     const std::size_t optional = pe + 24;
     EXPECT_EQ(u16(optional), IMAGE_NT_OPTIONAL_HDR32_MAGIC);
     EXPECT_EQ(u16(optional + 68), IMAGE_SUBSYSTEM_WINDOWS_GUI);
+}
+
+// The DLLs named in the import table, read from the file itself.
+std::vector<std::string> ImportedDlls(const std::string& image) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(image.data());
+    const auto u16 = [&](std::size_t at) -> std::uint32_t { return bytes[at] | bytes[at + 1] << 8; };
+    const auto u32 = [&](std::size_t at) -> std::uint32_t { return u16(at) | u16(at + 2) << 16; };
+    const std::size_t pe = u16(0x3C), optional = pe + 24;
+    const std::size_t sections = optional + u16(pe + 20);
+    const auto fileOffset = [&](std::uint32_t rva) -> std::size_t {
+        for (std::uint32_t i = 0; i < u16(pe + 6); ++i) {
+            const std::size_t section = sections + 40 * i;
+            const std::uint32_t start = u32(section + 12), size = u32(section + 8);
+            if (rva >= start && rva < start + size) return rva - start + u32(section + 20);
+        }
+        return 0;
+    };
+    std::vector<std::string> dlls;
+    // PE32: the import directory is the second data directory, at 96 + 8.
+    for (std::size_t at = fileOffset(u32(optional + 104)); at && u32(at + 12); at += 20)
+        dlls.emplace_back(image.c_str() + fileOffset(u32(at + 12)));
+    return dlls;
+}
+
+TEST(ProgramHeaders, ImportsOnlyFromDllsOfEveryWindowsSinceXp) {
+    const auto image = ReadWholeFile(ProgramFile());
+    ASSERT_TRUE(image);
+    const auto dlls = ImportedDlls(*image);
+    EXPECT_GE(dlls.size(), 3u);
+    const char* const allowed[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
+                                   "shell32.dll", "ole32.dll", "oleaut32.dll", "msvcrt.dll"};
+    for (std::string dll : dlls) {
+        CharLowerBuffA(dll.data(), static_cast<DWORD>(dll.size()));
+        EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), dll), std::end(allowed)) << dll;
+    }
 }
 
 TEST_F(ProgramImage, CarriesTheEightDocumentsByteForByte) {
