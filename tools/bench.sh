@@ -12,7 +12,7 @@ export KAV_PREFIX="$run_build/bench-prefix"
 . "$root/tools/wine-env.sh" "$run_build"
 trap '"$root/tools/wine-services.sh" stop "$run_build"; stop_xvfb' EXIT
 start_xvfb 1024x768
-"$root/tools/wine-services.sh" start "$run_build"
+KAV_UNMANAGED=1 "$root/tools/wine-services.sh" start "$run_build"
 
 echo "measured on $TEST_ARCH under $(wine64 --version 2>/dev/null || echo Wine)"
 "${kav_wine[@]}" "$run_build/bench/startup_bench.exe" "Z:$run_build/bench/reference_window.exe" \

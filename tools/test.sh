@@ -31,5 +31,5 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
 fi
 
-"$root/tools/wine-services.sh" start "$test_build"
+KAV_UNMANAGED=1 "$root/tools/wine-services.sh" start "$test_build"
 ctest --test-dir "$test_build" --output-on-failure "$@"

@@ -16,6 +16,13 @@ start() {
     echo "wine: creating the prefix $WINEPREFIX (takes a while once)" >&2
   fi
   "${kav_wine[@]}" wineboot </dev/null >/dev/null 2>&1
+  # The virtual screen has no window manager: left to expect one, Wine waits
+  # two seconds for it whenever a window goes away.
+  local unmanaged="$WINEPREFIX/.unmanaged-windows"
+  if [ -n "${KAV_UNMANAGED:-}" ] && [ ! -f "$unmanaged" ]; then
+    "${kav_wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+    touch "$unmanaged"
+  fi
 }
 
 case "$1" in

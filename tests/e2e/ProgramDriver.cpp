@@ -204,6 +204,20 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& area) {
     return pixels;
 }
 
+bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
+
+std::string Describe(const RECT& r) {
+    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
+           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+}
+
+std::string ErrorBoxMessage(HWND box) {
+    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT))
+        if (ClassOf(item) == "Static" && (GetWindowLongA(item, GWL_STYLE) & SS_TYPEMASK) != SS_ICON)
+            return WindowText(item);
+    return {};
+}
+
 std::string Cp1251(const std::wstring& text) {
     std::string bytes(text.size() * 2, '\0');
     const int length = WideCharToMultiByte(1251, 0, text.data(), static_cast<int>(text.size()),

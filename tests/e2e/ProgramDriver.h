@@ -17,6 +17,7 @@ public:
     ~RunningProgram();
 
     DWORD ProcessId() const { return processId_; }
+    HANDLE Process() const { return process_.Get(); }
     DWORD ThreadId() const { return threadId_; }
     bool HasExited() const { return WaitForSingleObject(process_.Get(), 0) == WAIT_OBJECT_0; }
 
@@ -58,6 +59,12 @@ void PressKey(WORD key, const std::vector<WORD>& modifiers = {});
 
 // What the screen shows in a rectangle of screen coordinates, 0x00RRGGBB.
 std::vector<std::uint32_t> CaptureScreen(const RECT& area);
+
+bool SameRect(const RECT& a, const RECT& b);
+std::string Describe(const RECT& rect);
+
+// The message that an error box shows.
+std::string ErrorBoxMessage(HWND box);
 
 // Text in Windows-1251 for a wide literal.
 std::string Cp1251(const std::wstring& text);

@@ -34,12 +34,6 @@ void SetScreenDpi(DWORD dpi) {
 
 RECT Rect(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
-
-bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }
 
 // Rows of a button's face that hold dark caption pixels.
 int CaptionInkHeight(HWND button) {

@@ -23,14 +23,6 @@ const wchar_t* const kCaptions[kCatalogueSize] = {
     L"Текст УП",            L"Типовой план счетов",
 };
 
-bool SameRect(const RECT& a, const RECT& b) {
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-std::string Describe(const RECT& r) {
-    return "(" + std::to_string(r.left) + "," + std::to_string(r.top) + ")-(" +
-           std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
-}
 
 // The parts of the main window, found as a user's tools find them.
 struct MainWindowParts {
