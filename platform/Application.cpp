@@ -51,8 +51,6 @@ TApplication::TApplication()
     spec.bounds = {x, y, x, y};
     spec.icon = icon_;
     CreateTargetWindow(this, spec);
-    // The taskbar asks the window for its icon before it looks at the class.
-    if (handle_) SendMessageA(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
 }
 
 TApplication::~TApplication() {
