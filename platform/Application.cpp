@@ -42,15 +42,15 @@ TApplication::TApplication()
       icon_(LoadIconA(GetModuleHandleA(nullptr), "MAINICON")) {
     // Before the first window, so that every window is laid out for the screen.
     DeclareDpiAware();
-    WindowSpec spec;
-    spec.windowClass = "TApplication";
-    spec.caption = title_;
-    spec.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+    WindowRequest request;
+    request.windowClass = "TApplication";
+    request.caption = title_;
+    request.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
     // No size of its own: only its taskbar button is ever seen.
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
-    spec.bounds = {x, y, x, y};
-    spec.icon = icon_;
-    CreateTargetWindow(this, spec);
+    request.bounds = {x, y, x, y};
+    request.icon = icon_;
+    CreateTargetWindow(this, request);
 }
 
 TApplication::~TApplication() {

@@ -26,7 +26,7 @@ public:
 
 // Registers our window class once and creates a window of it whose
 // messages go to target.
-struct WindowSpec {
+struct WindowRequest {
     std::string windowClass;
     std::string caption;  // in the ANSI code page
     DWORD style = 0;
@@ -36,7 +36,7 @@ struct WindowSpec {
     HBRUSH background = nullptr;
     HICON icon = nullptr;
 };
-HWND CreateTargetWindow(MessageTarget* target, const WindowSpec& spec);
+HWND CreateTargetWindow(MessageTarget* target, const WindowRequest& request);
 
 // Anything placed on a window: a position in its parent's client area and
 // a font, its own or its parent's.
@@ -99,7 +99,7 @@ public:
     void Detach() override { handle_ = nullptr; }
 
 protected:
-    struct CreateParams : WindowSpec {
+    struct CreateParams : WindowRequest {
         bool ownClass = false;  // registered by us: messages come to WndProc
     };
     // The default: a visible child window of our own class at the bounds.

@@ -30,26 +30,26 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     return 0;
 }
 
-void RegisterOnce(const WindowSpec& spec) {
+void RegisterOnce(const WindowRequest& request) {
     WNDCLASSA existing;
-    if (GetClassInfoA(GetModuleHandleA(nullptr), spec.windowClass.c_str(), &existing)) return;
+    if (GetClassInfoA(GetModuleHandleA(nullptr), request.windowClass.c_str(), &existing)) return;
     WNDCLASSA windowClass{};
     windowClass.lpfnWndProc = WindowProcedure;
     windowClass.hInstance = GetModuleHandleA(nullptr);
     windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-    windowClass.hbrBackground = spec.background;
-    windowClass.hIcon = spec.icon;
-    windowClass.lpszClassName = spec.windowClass.c_str();
+    windowClass.hbrBackground = request.background;
+    windowClass.hIcon = request.icon;
+    windowClass.lpszClassName = request.windowClass.c_str();
     if (!RegisterClassA(&windowClass))
-        throw Exception("Cannot register the window class " + spec.windowClass);
+        throw Exception("Cannot register the window class " + request.windowClass);
 }
 
 }  // namespace
 
-HWND CreateTargetWindow(MessageTarget* target, const WindowSpec& spec) {
-    RegisterOnce(spec);
-    const RECT& r = spec.bounds;
-    return CreateWindowExA(spec.exStyle, spec.windowClass.c_str(), spec.caption.c_str(), spec.style,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, spec.parent, nullptr,
+HWND CreateTargetWindow(MessageTarget* target, const WindowRequest& request) {
+    RegisterOnce(request);
+    const RECT& r = request.bounds;
+    return CreateWindowExA(request.exStyle, request.windowClass.c_str(), request.caption.c_str(), request.style,
+                           r.left, r.top, r.right - r.left, r.bottom - r.top, request.parent, nullptr,
                            GetModuleHandleA(nullptr), target);
 }
