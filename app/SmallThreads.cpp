@@ -1,0 +1,92 @@
+// The C++ runtime's locks, once-only calls and thread-local keys, over plain
+// Win32. The runtime asks for them (for its exception machinery) through the
+// POSIX thread interface; the general thread library behind that interface
+// would add about 29 KB, for a program whose own code runs on one thread.
+// These are still safe if another thread ever uses them.
+#include <windows.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace {
+
+constexpr std::intptr_t kLastStaticInitializer = -3;  // -1, -2 and -3: not set up yet
+
+CRITICAL_SECTION* SectionOf(std::intptr_t* mutex) {
+    const std::intptr_t value = *static_cast<volatile std::intptr_t*>(mutex);
+    if (value < kLastStaticInitializer || value >= 0) return reinterpret_cast<CRITICAL_SECTION*>(value);
+    auto* section = static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof(CRITICAL_SECTION)));
+    InitializeCriticalSection(section);
+    void* previous = InterlockedCompareExchangePointer(reinterpret_cast<void**>(mutex), section,
+                                                       reinterpret_cast<void*>(value));
+    if (previous != reinterpret_cast<void*>(value)) {  // another thread set it up first
+        DeleteCriticalSection(section);
+        HeapFree(GetProcessHeap(), 0, section);
+        return static_cast<CRITICAL_SECTION*>(previous);
+    }
+    return section;
+}
+
+}  // namespace
+
+extern "C" {
+
+int pthread_once(long* once, void (*initialise)()) {
+    // 0: not run yet, 1: running, 2: done.
+    if (InterlockedCompareExchange(once, 1, 0) == 0) {
+        initialise();
+        InterlockedExchange(once, 2);
+    } else {
+        while (InterlockedCompareExchange(once, 2, 2) != 2) Sleep(0);
+    }
+    return 0;
+}
+
+int pthread_mutex_init(std::intptr_t* mutex, const unsigned* /*attributes*/) {
+    *mutex = -1;  // critical sections are recursive, which serves every kind
+    return 0;
+}
+
+int pthread_mutex_destroy(std::intptr_t* mutex) {
+    const std::intptr_t value = *mutex;
+    if (value < kLastStaticInitializer || value >= 0) {
+        auto* section = reinterpret_cast<CRITICAL_SECTION*>(value);
+        DeleteCriticalSection(section);
+        HeapFree(GetProcessHeap(), 0, section);
+    }
+    *mutex = -1;
+    return 0;
+}
+
+int pthread_mutex_lock(std::intptr_t* mutex) {
+    EnterCriticalSection(SectionOf(mutex));
+    return 0;
+}
+
+int pthread_mutex_unlock(std::intptr_t* mutex) {
+    LeaveCriticalSection(SectionOf(mutex));
+    return 0;
+}
+
+// Keys hold the runtime's per-thread data; a thread's data is not freed
+// when that thread ends, which only matters for threads that come and go.
+int pthread_key_create(unsigned* key, void (* /*destructor*/)(void*)) {
+    const DWORD index = TlsAlloc();
+    if (index == TLS_OUT_OF_INDEXES) return EAGAIN;
+    *key = index;
+    return 0;
+}
+
+void* pthread_getspecific(unsigned key) {
+    // TlsGetValue resets the last error, which a caller may still want.
+    const DWORD lastError = GetLastError();
+    void* value = TlsGetValue(key);
+    SetLastError(lastError);
+    return value;
+}
+
+int pthread_setspecific(unsigned key, const void* value) {
+    return TlsSetValue(key, const_cast<void*>(value)) ? 0 : ENOMEM;
+}
+
+}  // extern "C"
