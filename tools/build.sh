@@ -21,6 +21,17 @@ kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
 
 build_product() { kav_build i686 "$kav_root/build/i686"; }
 
+# Sets up the machine, builds, and sets run_build to the build folder whose
+# programs run here, with Wine's environment for it. Argument: a prefix
+# folder name under run_build, if not the tests' own.
+prepare_build() {
+  "$kav_root/tools/setup.sh"
+  build_product
+  run_build=$(build_runnable)
+  if [ -n "${1:-}" ]; then export KAV_PREFIX="$run_build/$1"; fi
+  . "$kav_root/tools/wine-env.sh" "$run_build"
+}
+
 # Prints the build folder whose programs run on this machine: the tests
 # and the program that the run command starts.
 build_runnable() {

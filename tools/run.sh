@@ -7,13 +7,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec "$root/tools/screenshot.sh" "$root/build/screenshot.png"
 fi
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
-build_product
+prepare_build run-prefix
 echo "program file: $kav_product"
-run_build=$(build_runnable)
-export KAV_PREFIX="$run_build/run-prefix"
-. "$root/tools/wine-env.sh" "$run_build"
 . "$root/tools/run-prefix.sh"
 prepare_run_prefix
 "${kav_wine[@]}" "$run_build/app/Kavertin.exe"

@@ -5,13 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:?output .png}")
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
 . "$root/tools/xvfb.sh"
-build_product
-run_build=$(build_runnable)
-export KAV_PREFIX="$run_build/run-prefix"
-. "$root/tools/wine-env.sh" "$run_build"
+prepare_build run-prefix
 . "$root/tools/run-prefix.sh"
 
 dpi=${KAV_DPI:-96}

@@ -2,13 +2,10 @@
 # Builds the program and runs every test under Wine on a virtual screen.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
-
 . "$root/tools/build.sh"
 . "$root/tools/xvfb.sh"
-build_product
-test_build=$(build_runnable)
-. "$root/tools/wine-env.sh" "$test_build"
+prepare_build
+test_build=$run_build
 
 cleanup() {
   "$root/tools/wine-services.sh" stop "$test_build"
