@@ -16,7 +16,9 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
     } else if (name == "ClientHeight") {
         clientHeight_ = reader.Length(value);
     } else if (name == "Color") {
+        // A system colour: its brush is the system's, so nothing is left to free.
         color_ = reader.Color(value);
+        if (!(color_ & kSystemColor)) reader.Fail("the window colour must be a system colour");
     } else if (name == "BorderStyle") {
         const std::string style = reader.Identifier(value);
         if (style != "bsSingle" && style != "bsSizeable") reader.Fail("unsupported BorderStyle " + style);
@@ -67,8 +69,7 @@ TWinControl::CreateParams TForm::GetCreateParams() {
     params.bounds = {left_, top_, left_ + frame.right - frame.left, top_ + frame.bottom - frame.top};
     // Owned by the application's window, which carries the taskbar button.
     params.parent = Application->Handle();
-    params.background = color_ & kSystemColor ? GetSysColorBrush(color_ & 0xFF)
-                                              : CreateSolidBrush(ColorToRgb(color_));
+    params.background = GetSysColorBrush(color_ & 0xFF);
     params.icon = Application->Icon();
     return params;
 }

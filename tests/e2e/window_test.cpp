@@ -318,10 +318,8 @@ TEST_F(MainWindow, StartUpFailureIsShownAndTheExitStatusIsStillZero) {
     HWND box = program.WaitForErrorBox();
     ASSERT_TRUE(box);
     EXPECT_EQ(WindowText(box), "Broken_description");
-    bool found = false;
-    for (HWND item = GetWindow(box, GW_CHILD); item; item = GetWindow(item, GW_HWNDNEXT))
-        if (WindowText(item).rfind("Invalid window description, line ", 0) == 0) found = true;
-    EXPECT_TRUE(found);
+    EXPECT_EQ(ErrorBoxMessage(box).rfind("Invalid window description, line ", 0), 0u)
+        << ErrorBoxMessage(box);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     EXPECT_EQ(program.WaitForExit(), 0u);
 }
