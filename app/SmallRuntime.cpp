@@ -9,6 +9,12 @@
 // drags in the old copy-on-write string and std::random_device (about
 // 40 KB). Defined here, they raise the program's own failure with the same
 // message instead, which the error box shows like any other.
+//
+// The runtime keeps the exceptions being handled per thread, in storage
+// that it emulates on this platform (about 2 KB of code); the program's
+// code runs on one thread, so one record serves.
+#include <cxxabi.h>
+
 #include <cstdlib>
 #include <new>
 
@@ -29,3 +35,18 @@ void __throw_invalid_argument(const char* what) { throw Exception(what); }
 void __throw_bad_function_call() { throw Exception("bad function call"); }
 void __throw_bad_cast() { throw Exception("bad cast"); }
 }  // namespace std
+
+namespace __cxxabiv1 {
+// The runtime's own layout of the record.
+struct __cxa_eh_globals {
+    void* caughtExceptions;
+    unsigned int uncaughtExceptions;
+};
+
+namespace {
+__cxa_eh_globals exceptionsInHand;
+}
+
+extern "C" __cxa_eh_globals* __cxa_get_globals() noexcept { return &exceptionsInHand; }
+extern "C" __cxa_eh_globals* __cxa_get_globals_fast() noexcept { return &exceptionsInHand; }
+}  // namespace __cxxabiv1

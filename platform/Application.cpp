@@ -50,7 +50,7 @@ TApplication::TApplication()
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     request.bounds = {x, y, x, y};
     request.icon = icon_;
-    CreateTargetWindow(this, request);
+    CreateTargetWindow(&route_, request);
 }
 
 TApplication::~TApplication() {

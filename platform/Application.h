@@ -14,7 +14,7 @@ class TForm;
 // The program as a whole: its title, taken from the program file's name;
 // a hidden top-level window that owns the main window and carries the
 // taskbar button and icon; the message loop; and the standard error box.
-class TApplication : public TComponent, public MessageTarget {
+class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
@@ -46,14 +46,15 @@ public:
     HICON Icon() const { return icon_; }
     TForm* MainForm() const { return mainForm_; }
 
-    void Attach(HWND window) override { handle_ = window; }
-    void Detach() override { handle_ = nullptr; }
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void Attach(HWND window) { handle_ = window; }
+    void Detach() { handle_ = nullptr; }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
     std::string title_;
     HICON icon_ = nullptr;
     HWND handle_ = nullptr;
+    MessageRoute<TApplication> route_{*this};
     TForm* mainForm_ = nullptr;
 };
 

@@ -106,7 +106,7 @@ void TWinControl::CreateHandle() {
     const CreateParams params = GetCreateParams();
     const RECT& r = params.bounds;
     if (params.ownClass) {
-        CreateTargetWindow(this, params);
+        CreateTargetWindow(&route_, params);
     } else {
         handle_ = CreateWindowExA(params.exStyle, params.windowClass.c_str(), params.caption.c_str(),
                                   params.style, r.left, r.top, r.right - r.left, r.bottom - r.top,

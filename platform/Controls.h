@@ -24,6 +24,23 @@ public:
     virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) = 0;
 };
 
+// The message target of an owner that has Attach, Detach and WndProc. A
+// member rather than a second base class: one line of inheritance keeps the
+// runtime's type information, and so the program, small.
+template <typename Owner>
+class MessageRoute final : public MessageTarget {
+public:
+    explicit MessageRoute(Owner& owner) : owner_(owner) {}
+    void Attach(HWND window) override { owner_.Attach(window); }
+    void Detach() override { owner_.Detach(); }
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        return owner_.WndProc(message, wParam, lParam);
+    }
+
+private:
+    Owner& owner_;
+};
+
 // Registers our window class once and creates a window of it whose
 // messages go to target.
 struct WindowRequest {
@@ -73,7 +90,7 @@ private:
 // A control with a window. Windows of the system's own classes are created
 // plainly; those of our classes route their messages through one procedure
 // that turns failures into the error box.
-class TWinControl : public TControl, public MessageTarget {
+class TWinControl : public TControl {
 public:
     explicit TWinControl(TComponent* owner) : TControl(owner) {}
     ~TWinControl() override;
@@ -94,9 +111,9 @@ public:
     void CreateHandle();
 
     // Messages of our own window classes; the default processing.
-    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    void Attach(HWND window) override { handle_ = window; }
-    void Detach() override { handle_ = nullptr; }
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    void Attach(HWND window) { handle_ = window; }
+    void Detach() { handle_ = nullptr; }
 
 protected:
     struct CreateParams : WindowRequest {
@@ -113,6 +130,7 @@ protected:
 
 private:
     HWND handle_ = nullptr;
+    MessageRoute<TWinControl> route_{*this};
     std::vector<TControl*> controls_;
 };
 

@@ -49,7 +49,7 @@ void TImage::Loaded() {
     } else {
         drawn_ = picture;
     }
-    drawnPixels_ = drawn_ == picture ? picture_.Pixels() : ScaleNearest(picture_.Pixels(), picture, drawn_);
+    drawnPixels_ = ScaleNearest(picture, drawn_, [this](int x, int y) { return picture_.Pixel(x, y); });
 }
 
 RECT TImage::DrawnRect() const {

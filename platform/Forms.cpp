@@ -104,11 +104,15 @@ LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
 std::vector<TWinControl*> TForm::TabList() const {
     std::vector<TWinControl*> list;
     const auto collect = [&list](const TWinControl& parent, const auto& self) -> void {
+        // In tab order; children of equal order keep the description's order.
         std::vector<TWinControl*> children;
-        for (TControl* control : parent.Controls())
-            if (control->IsWindowed()) children.push_back(static_cast<TWinControl*>(control));
-        std::stable_sort(children.begin(), children.end(),
-                         [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+        for (TControl* control : parent.Controls()) {
+            if (!control->IsWindowed()) continue;
+            auto* child = static_cast<TWinControl*>(control);
+            const auto after = std::upper_bound(children.begin(), children.end(), child,
+                                                [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+            children.insert(after, child);
+        }
         for (TWinControl* child : children) {
             if (child->CanFocus()) list.push_back(child);
             self(*child, self);

@@ -7,10 +7,6 @@ int MulDivTruncated(int value, int numerator, int denominator) {
     return static_cast<int>(static_cast<long long>(value) * numerator / denominator);
 }
 
-int NearestSource(int target, int sourceSize, int targetSize) {
-    return static_cast<int>((2LL * target + 1) * sourceSize / (2LL * targetSize));
-}
-
 }  // namespace
 
 Size ProportionalSize(Size picture, Size box) {
@@ -26,17 +22,4 @@ Size ProportionalSize(Size picture, Size box) {
     Size drawn{widthFor(box.height), box.height};
     if (drawn.width > box.width) drawn = {box.width, heightFor(box.width)};
     return drawn;
-}
-
-std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& source, Size from,
-                                        Size to) {
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) * to.height);
-    std::vector<int> columns(to.width);
-    for (int x = 0; x < to.width; ++x) columns[x] = NearestSource(x, from.width, to.width);
-    for (int y = 0; y < to.height; ++y) {
-        const std::uint32_t* row = &source[static_cast<std::size_t>(NearestSource(y, from.height, to.height)) * from.width];
-        std::uint32_t* out = &target[static_cast<std::size_t>(y) * to.width];
-        for (int x = 0; x < to.width; ++x) out[x] = row[columns[x]];
-    }
-    return target;
 }

@@ -17,8 +17,24 @@ struct Size {
 // Computed in integers, so that the truncation is exact.
 Size ProportionalSize(Size picture, Size box);
 
-// Nearest-neighbour scaling of 32-bit pixels, rows top to bottom. Target
-// pixel x takes source pixel (2x + 1) * sourceWidth / (2 * targetWidth),
-// the source pixel under its centre; likewise for rows.
-std::vector<std::uint32_t> ScaleNearest(const std::vector<std::uint32_t>& source, Size from,
-                                        Size to);
+// The source column (or row) under the centre of target column x:
+// (2x + 1) * sourceSize / (2 * targetSize), truncated.
+inline int NearestSource(int x, int sourceSize, int targetSize) {
+    return static_cast<int>((2LL * x + 1) * sourceSize / (2LL * targetSize));
+}
+
+// Nearest-neighbour scaling into 32-bit pixels, rows top to bottom: each
+// target pixel takes sourcePixel(column, row) of the source pixel under
+// its centre.
+template <typename SourcePixel>
+std::vector<std::uint32_t> ScaleNearest(Size from, Size to, SourcePixel sourcePixel) {
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) * to.height);
+    std::vector<int> columns(to.width);
+    for (int x = 0; x < to.width; ++x) columns[x] = NearestSource(x, from.width, to.width);
+    std::uint32_t* out = target.data();
+    for (int y = 0; y < to.height; ++y) {
+        const int row = NearestSource(y, from.height, to.height);
+        for (int x = 0; x < to.width; ++x) *out++ = sourcePixel(columns[x], row);
+    }
+    return target;
+}

@@ -122,14 +122,14 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
         std::vector<std::uint32_t> shown;
         WaitUntil([&] {
             shown = CaptureScreen(box);
-            return shown[0] == cover.Pixels()[0];
+            return shown[0] == cover.Pixel(0, 0);
         }, 5000);
         int wrong = 0;
         for (int y = 0; y < drawnHeight; ++y)
             for (int x = 0; x < drawnWidth; ++x) {
                 const int sx = (2 * x + 1) * 355 / (2 * drawnWidth);
                 const int sy = (2 * y + 1) * 497 / (2 * drawnHeight);
-                if (shown[y * boxWidth + x] != cover.Pixels()[sy * 355 + sx]) ++wrong;
+                if (shown[y * boxWidth + x] != cover.Pixel(sx, sy)) ++wrong;
             }
         EXPECT_EQ(wrong, 0) << "drawn " << drawnWidth << " x " << drawnHeight;
         EXPECT_EQ(program.CloseAndWait(), 0u);

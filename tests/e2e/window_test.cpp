@@ -131,14 +131,14 @@ TEST_F(MainWindow, CoverIsDrawnNearestNeighbourIntoTheTopLeftOfItsBox) {
     std::vector<std::uint32_t> shown;
     WaitUntil([&] {
         shown = CaptureScreen(box);
-        return shown[0] == cover.Pixels()[0];
+        return shown[0] == cover.Pixel(0, 0);
     }, 5000);
 
     int wrong = 0;
     for (int y = 0; y < 214; ++y)
         for (int x = 0; x < 153; ++x) {
             const int sx = (2 * x + 1) * 355 / (2 * 153), sy = (2 * y + 1) * 497 / (2 * 214);
-            if (shown[y * 153 + x] != cover.Pixels()[sy * 355 + sx]) ++wrong;
+            if (shown[y * 153 + x] != cover.Pixel(sx, sy)) ++wrong;
         }
     EXPECT_EQ(wrong, 0) << "pixels that differ from the nearest-neighbour scaling";
     // The three rows under the picture show the page's own face.

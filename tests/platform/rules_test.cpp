@@ -5,6 +5,7 @@
 #include "platform/Exceptions.h"
 #include "platform/FormDescription.h"
 #include "platform/ImageScaling.h"
+#include "platform/Jpeg.h"
 #include "platform/TextRules.h"
 
 namespace {
@@ -83,11 +84,13 @@ TEST(DpiScaling, DesignLengthsRoundToTheNearestPixel) {
 TEST(NearestNeighbour, EachPixelTakesTheSourcePixelUnderItsCentre) {
     // A 4 x 2 source numbered by position.
     const std::vector<std::uint32_t> source = {0, 1, 2, 3, 10, 11, 12, 13};
-    EXPECT_EQ(ScaleNearest(source, {4, 2}, {2, 1}), (std::vector<std::uint32_t>{11, 13}));
-    EXPECT_EQ(ScaleNearest(source, {4, 2}, {8, 2}),
-              (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3, 3, 10, 10, 11, 11, 12, 12, 13, 13}));
-    EXPECT_EQ(ScaleNearest(source, {4, 2}, {3, 1}), (std::vector<std::uint32_t>{10, 12, 13}));
-    EXPECT_EQ(ScaleNearest(source, {4, 2}, {4, 2}), source);
+    const auto scaled = [&source](Size to) {
+        return ScaleNearest({4, 2}, to, [&source](int x, int y) { return source[y * 4 + x]; });
+    };
+    EXPECT_EQ(scaled({2, 1}), (std::vector<std::uint32_t>{11, 13}));
+    EXPECT_EQ(scaled({8, 2}), (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3, 3, 10, 10, 11, 11, 12, 12, 13, 13}));
+    EXPECT_EQ(scaled({3, 1}), (std::vector<std::uint32_t>{10, 12, 13}));
+    EXPECT_EQ(scaled({4, 2}), source);
 }
 
 TEST(FormDescription, ReadsNestedObjectsAndEveryKindOfValue) {
@@ -144,6 +147,26 @@ TEST(FormDescription, MalformedTextFailsNamingTheLine) {
             message = failure.Message();
         }
         EXPECT_EQ(message, std::string("Invalid window description, ") + c.message) << c.text;
+    }
+}
+
+TEST(JpegPicture, BytesThatAreNoPictureFailAndLeaveNoPicture) {
+    const std::string cases[] = {
+        "",
+        "not a picture",
+        std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11),  // a header cut short
+        std::string("\xFF\xD8\xFF\xD9", 4),                     // start, then the end at once
+    };
+    for (const std::string& bytes : cases) {
+        TJPEGImage picture;
+        std::string message;
+        try {
+            picture.LoadFromMemory(bytes.data(), bytes.size());
+        } catch (const Exception& failure) {
+            message = failure.Message();
+        }
+        EXPECT_EQ(message, "JPEG error: the picture cannot be decoded") << bytes.size() << " bytes";
+        EXPECT_EQ(picture.Dimensions(), (Size{0, 0}));
     }
 }
 
