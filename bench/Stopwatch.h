@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 inline double NowMs() {
@@ -16,8 +17,15 @@ inline double NowMs() {
     return now.QuadPart / ticksPerMs;
 }
 
-inline double Median(std::vector<double> values) {
+// The value below which the given fraction of the values lies, taken
+// between the two nearest of them.
+inline double Quantile(std::vector<double> values, double fraction) {
+    if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
-    const std::size_t middle = values.size() / 2;
-    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    const double at = fraction * (values.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(at);
+    if (below + 1 >= values.size()) return values.back();
+    return values[below] + (at - below) * (values[below + 1] - values[below]);
 }
+
+inline double Median(std::vector<double> values) { return Quantile(std::move(values), 0.5); }

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int rounds = argc > 3 ? std::atoi(argv[3]) : 9;
-    std::vector<double> referenceTimes, programTimes, referenceMemory, programMemory;
+    std::vector<double> referenceTimes, programTimes, ratios, referenceMemory, programMemory;
     Launch(argv[1], "ReferenceWindow");  // warms the caches of both
     Launch(argv[2], "TForm1");
     for (int round = 0; round < rounds; ++round) {
@@ -84,12 +84,16 @@ int main(int argc, char** argv) {
         const Run program = Launch(argv[2], "TForm1");
         referenceTimes.push_back(reference.milliseconds);
         programTimes.push_back(program.milliseconds);
+        ratios.push_back(program.milliseconds / reference.milliseconds);
         referenceMemory.push_back(reference.peakWorkingSetKiB);
         programMemory.push_back(program.peakWorkingSetKiB);
     }
-    const double referenceTime = Median(referenceTimes), programTime = Median(programTimes);
-    std::printf("start-up, median of %d runs: reference %.1f ms, program %.1f ms, ratio %.3f (target at most 1.10)\n",
-                rounds, referenceTime, programTime, programTime / referenceTime);
+    // Each round's pair ran back to back, so its ratio is spared most of the
+    // machine's drift; the quartiles show how much is left.
+    std::printf("start-up, median of %d runs: reference %.1f ms, program %.1f ms; "
+                "ratio per round: median %.3f, quartiles %.3f-%.3f (target at most 1.10)\n",
+                rounds, Median(referenceTimes), Median(programTimes), Median(ratios),
+                Quantile(ratios, 0.25), Quantile(ratios, 0.75));
     const double referencePeak = Median(referenceMemory), programPeak = Median(programMemory);
     if (referencePeak > 0)
         std::printf("peak working set after start-up: reference %.0f KiB, program %.0f KiB, ratio %.3f (target at most 1.25)\n",

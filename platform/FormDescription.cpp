@@ -1,21 +1,25 @@
 #include "platform/FormDescription.h"
 
-#include <cctype>
-
 #include "platform/Exceptions.h"
 
 namespace {
 
+// The description is ASCII text, classified here without the C library's
+// locale-aware calls, which cost a call per character of the picture data.
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
 std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
+    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
     return text;
 }
 
 bool IsIdentifier(std::string_view text) {
-    if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+    if (text.empty() || IsDigit(text[0])) return false;
     for (char c : text)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_' && c != '.') return false;
+        if (!IsLetter(c) && !IsDigit(c) && c != '_' && c != '.') return false;
     return true;
 }
 
@@ -37,7 +41,7 @@ bool ParseDecimal(std::string_view digits, long long limit, long long& value) {
     if (digits.empty()) return false;
     value = 0;
     for (char c : digits) {
-        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        if (!IsDigit(c)) return false;
         value = value * 10 + (c - '0');
         if (value > limit) return false;
     }
@@ -45,9 +49,9 @@ bool ParseDecimal(std::string_view digits, long long limit, long long& value) {
 }
 
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (IsDigit(c)) return c - '0';
+    const char lower = static_cast<char>(c | 0x20);
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
 }
 
 class Parser {
@@ -108,7 +112,7 @@ private:
         PropertyValue value;
         if (text.empty()) Fail("missing value");
         const char first = text[0];
-        if (first == '-' || std::isdigit(static_cast<unsigned char>(first))) {
+        if (first == '-' || IsDigit(first)) {
             value.kind = PropertyValue::Kind::Integer;
             if (!ParseDecimal(first == '-' ? text.substr(1) : text, 1000000000, value.integer))
                 Fail("bad number");
@@ -158,7 +162,7 @@ private:
                 }
             } else if (text[at] == '#') {
                 std::size_t end = ++at;
-                while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+                while (end < text.size() && IsDigit(text[end])) ++end;
                 long long code = 0;
                 if (!ParseDecimal(text.substr(at, end - at), 0xFFFF, code) || code == 0)
                     Fail("bad character code");
@@ -174,6 +178,7 @@ private:
     // Hexadecimal pairs up to the closing brace, across lines.
     std::string ParseBinary(std::string_view text) {
         std::string bytes;
+        bytes.reserve((text.size() + rest_.substr(0, rest_.find('}')).size()) / 2);
         int high = -1;
         while (true) {
             for (char c : text) {
@@ -181,7 +186,7 @@ private:
                     if (high >= 0) Fail("odd number of hexadecimal digits");
                     return bytes;
                 }
-                if (std::isspace(static_cast<unsigned char>(c))) continue;
+                if (IsSpace(c)) continue;
                 const int digit = HexDigit(c);
                 if (digit < 0) Fail("bad hexadecimal digit");
                 if (high < 0) {
