@@ -1,9 +1,8 @@
 #include "documents/OpenDocument.h"
 
-#include <shellapi.h>
-
 #include "platform/FileSystem.h"
 #include "platform/ResourceStream.h"
+#include "platform/Shell.h"
 
 void PrepareWorkingFolder() { CreateDir(kWorkingFolder); }
 
@@ -13,5 +12,5 @@ void OpenDocument(const CatalogueEntry& entry, HWND owner) {
     // The file is complete and closed when SaveToFile returns.
     document.SaveToFile(entry.targetPath);
     // Null verb: the shell's default action. Its result is not examined.
-    ShellExecuteA(owner, nullptr, entry.targetPath, nullptr, nullptr, SW_RESTORE);
+    ShellExecuteOnDemand(owner, nullptr, entry.targetPath, nullptr, nullptr, SW_RESTORE);
 }

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <windows.h>
+
+// The shell's ShellExecuteA, with the shell's library loaded from the
+// system folder on the first call instead of at start-up: with everything
+// it loads in turn, that library takes longer to load than the rest of the
+// program's start-up. Where it cannot be loaded, the answer is
+// SE_ERR_DLLNOTFOUND, as the shell itself answers for a missing library.
+HINSTANCE ShellExecuteOnDemand(HWND owner, const char* verb, const char* file, const char* parameters,
+                               const char* directory, int show);
