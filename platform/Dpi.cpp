@@ -2,14 +2,30 @@
 
 #include <windows.h>
 
+namespace {
+
+// Calls that not every system has are looked up at run time.
+template <typename Function>
+Function FromUser32(const char* name) {
+    return reinterpret_cast<Function>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+}
+
+}  // namespace
+
 void DeclareDpiAware() {
-    using SetProcessDpiAwareFunction = BOOL(WINAPI*)();
-    const auto declare = reinterpret_cast<SetProcessDpiAwareFunction>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "SetProcessDPIAware")));
+    const auto declare = FromUser32<BOOL(WINAPI*)()>("SetProcessDPIAware");
     if (declare) declare();
 }
 
 int ScreenDpi() {
+    // Where the system can say it directly, that is cheaper than asking a
+    // device context of the screen, the first of which costs time to make.
+    const auto forSystem = FromUser32<UINT(WINAPI*)()>("GetDpiForSystem");
+    if (forSystem) {
+        const UINT dpi = forSystem();
+        if (dpi > 0) return static_cast<int>(dpi);
+    }
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
