@@ -114,6 +114,9 @@ TEST(ProgramHeaders, ImportsOnlyFromDllsOfEveryWindowsSinceXp) {
     for (std::string dll : dlls) {
         CharLowerBuffA(dll.data(), static_cast<DWORD>(dll.size()));
         EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), dll), std::end(allowed)) << dll;
+        // Loaded at the first press instead: at start-up it and what it
+        // loads in turn would cost more than the rest of the start-up.
+        EXPECT_NE(dll, "shell32.dll");
     }
 }
 
