@@ -22,7 +22,7 @@ bool TImage::ReadProperty(const std::string& name, const PropertyValue& value,
     } else if (name == "Center") {
         center_ = reader.Boolean(value);
     } else if (name == "Picture.Data") {
-        const std::string data = reader.Binary(value);
+        const std::string& data = reader.Binary(value);
         const std::size_t nameLength = sizeof kJpegClassName - 1;
         if (data.size() < 1 + nameLength + 4 || static_cast<unsigned char>(data[0]) != nameLength ||
             data.compare(1, nameLength, kJpegClassName) != 0)

@@ -92,7 +92,7 @@ bool FormReader::Boolean(const PropertyValue& value) const {
     return name == "True";
 }
 
-std::string FormReader::Identifier(const PropertyValue& value) const {
+const std::string& FormReader::Identifier(const PropertyValue& value) const {
     if (value.kind != PropertyValue::Kind::Identifier) Fail("expected a name");
     return value.text;
 }
@@ -102,12 +102,12 @@ std::string FormReader::Text(const PropertyValue& value) const {
     return Utf8ToAnsi(value.text);
 }
 
-std::string FormReader::Binary(const PropertyValue& value) const {
+const std::string& FormReader::Binary(const PropertyValue& value) const {
     if (value.kind != PropertyValue::Kind::Binary) Fail("expected {hexadecimal data}");
     return value.text;
 }
 
-std::vector<std::string> FormReader::Set(const PropertyValue& value) const {
+const std::vector<std::string>& FormReader::Set(const PropertyValue& value) const {
     if (value.kind != PropertyValue::Kind::Set) Fail("expected [a, set]");
     return value.items;
 }

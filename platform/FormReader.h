@@ -32,10 +32,11 @@ public:
     // scaled to the screen.
     int Length(const PropertyValue& value) const;
     bool Boolean(const PropertyValue& value) const;
-    std::string Identifier(const PropertyValue& value) const;
+    // Names, data and sets are read in place, as the description holds them.
+    const std::string& Identifier(const PropertyValue& value) const;
     std::string Text(const PropertyValue& value) const;  // in the ANSI code page
-    std::string Binary(const PropertyValue& value) const;
-    std::vector<std::string> Set(const PropertyValue& value) const;
+    const std::string& Binary(const PropertyValue& value) const;
+    const std::vector<std::string>& Set(const PropertyValue& value) const;
     TColor Color(const PropertyValue& value) const;
 
 private:

@@ -20,7 +20,7 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
         color_ = reader.Color(value);
         if (!(color_ & kSystemColor)) reader.Fail("the window colour must be a system colour");
     } else if (name == "BorderStyle") {
-        const std::string style = reader.Identifier(value);
+        const std::string& style = reader.Identifier(value);
         if (style != "bsSingle" && style != "bsSizeable") reader.Fail("unsupported BorderStyle " + style);
         sizeable_ = style == "bsSizeable";
     } else if (name == "BorderIcons") {
