@@ -1,7 +1,9 @@
-# Sourced: builds the shipped program (i686) and, where the host cannot run
-# 32-bit code, the x86_64 build that the tests run instead (see wine-env.sh).
+# Sourced: the build steps that the scripts share. The product is the i686
+# build; an x86_64 twin of it is built only for the benchmarks, whose
+# timings mean something only when the code runs natively.
 kav_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kav_product="$kav_root/build/i686/app/Kavertin.exe"
+. "$kav_root/tools/emulation.sh"
 
 kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
   local arch=$1 dir=$2
@@ -21,24 +23,24 @@ kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
 
 build_product() { kav_build i686 "$kav_root/build/i686"; }
 
-# Sets up the machine, builds, and sets run_build to the build folder whose
-# programs run here, with Wine's environment for it. Argument: a prefix
-# folder name under run_build, if not the tests' own.
+# Builds the product and its tests and sets run_build to their folder, with
+# Wine's environment for it. Argument: a prefix folder name under run_build,
+# if not the tests' own.
 prepare_build() {
-  "$kav_root/tools/setup.sh"
   build_product
-  run_build=$(build_runnable)
-  if [ -n "${1:-}" ]; then export KAV_PREFIX="$run_build/$1"; fi
-  . "$kav_root/tools/wine-env.sh" "$run_build"
+  run_build="$kav_root/build/i686"
+  kav_use_prefix "${1:-}"
 }
 
-# Prints the build folder whose programs run on this machine: the tests
-# and the program that the run command starts.
-build_runnable() {
-  local arch
-  arch=$(. "$kav_root/tools/wine-env.sh" "$kav_root/build/i686" && echo "$TEST_ARCH")
-  if [ "$arch" != i686 ]; then
-    kav_build "$arch" "$kav_root/build/$arch" -DPRODUCT_IMAGE="$kav_product" || return 1
-  fi
-  echo "$kav_root/build/$arch"
+# The same for the x86_64 twin, with the benchmarks and without tests.
+prepare_native_build() {
+  build_product
+  run_build="$kav_root/build/x86_64"
+  kav_build x86_64 "$run_build" -DBUILD_TESTING=OFF
+  kav_use_prefix "${1:-}"
+}
+
+kav_use_prefix() {
+  if [ -n "$1" ]; then export KAV_PREFIX="${KAV_PREFIX:-$run_build/$1}"; fi
+  . "$kav_root/tools/wine-env.sh" "$run_build"
 }

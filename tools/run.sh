@@ -7,9 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec "$root/tools/screenshot.sh" "$root/build/screenshot.png"
 fi
+"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_run_32bit "$0" "$@"
 prepare_build run-prefix
 echo "program file: $kav_product"
 . "$root/tools/run-prefix.sh"
 prepare_run_prefix
-"${kav_wine[@]}" "$run_build/app/Kavertin.exe"
+"${kav_wine[@]}" "$kav_product"

@@ -5,7 +5,9 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:?output .png}")
+"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
 prepare_build run-prefix
 . "$root/tools/run-prefix.sh"

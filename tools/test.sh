@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test under Wine on a virtual screen.
+# Every test runs the shipped 32-bit build, natively or, where this kernel
+# cannot run 32-bit x86 code, under user-mode emulation (emulation.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
 prepare_build
 test_build=$run_build

@@ -1,27 +1,16 @@
 # Sourced: sets up the environment in which the project's programs run
 # under Wine. Argument: the build folder whose wineprefix/ is used.
 #
-# TEST_ARCH says which build runs under Wine. The product is the i686 build;
-# where the host cannot execute 32-bit x86 code at all (some virtual machines
-# disable the IA-32 system call and code-segment paths), the same sources are
-# also built for x86_64 and that build is run instead.
+# The build folder's compiler says which Wine loader runs its programs: the
+# 32-bit one for the product (i686), wine64 for the benchmarks' twin.
 
 kav_build_dir=$(cd "${1:?build folder}" && pwd)
 
-if [ -z "${TEST_ARCH:-}" ]; then
-  if /usr/lib/wine/wine --version >/dev/null 2>&1; then
-    TEST_ARCH=i686
-  else
-    TEST_ARCH=x86_64
-  fi
-fi
-export TEST_ARCH
-
-if [ "$TEST_ARCH" = i686 ]; then
-  export WINE=/usr/bin/wine
+if grep -q '^CMAKE_TOOLCHAIN_FILE:.*/x86_64-w64-mingw32.cmake$' "$kav_build_dir/CMakeCache.txt" 2>/dev/null; then
+  export KAV_ARCH=x86_64 WINE=/usr/lib/wine/wine64 WINELOADER=/usr/lib/wine/wine64
 else
-  export WINE=/usr/lib/wine/wine64
-  export WINELOADER=/usr/lib/wine/wine64
+  export KAV_ARCH=i686 WINE=/usr/bin/wine
+  unset WINELOADER
 fi
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEPREFIX="${KAV_PREFIX:-$kav_build_dir/wineprefix}"

@@ -1,0 +1,66 @@
+# Sourced: makes sure that this machine can run the 32-bit program under
+# Wine. Some kernels have IA-32 emulation switched off, and then no 32-bit
+# x86 program runs natively at all. There, kav_run_32bit re-runs the calling
+# script under user-mode emulation:
+#
+# - qemu-i386 comes from Debian's qemu-user package in bookworm-backports
+#   (Debian 12's own 7.2 ignores MAP_FIXED_NOREPLACE and spends a minute in
+#   mmap probes before each 32-bit Wine process starts). It is fetched with
+#   apt's signature checks but without touching apt's own configuration, and
+#   kept in build/emulator/.
+# - It is registered for 32-bit ELF programs in a binfmt_misc instance of a
+#   private user and mount namespace (tools/in-emulation), so nothing on the
+#   machine changes outside the script's own processes.
+
+kav_root=${kav_root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+kav_emulator_dir="$kav_root/build/emulator"
+kav_debian_mirror=${KAV_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+
+kav_runs_32bit() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
+
+# Prints the path of qemu-i386, fetching it once.
+kav_fetch_emulator() {
+  local qemu="$kav_emulator_dir/qemu-i386"
+  if [ -x "$qemu" ]; then echo "$qemu"; return 0; fi
+  local work="$kav_emulator_dir/apt"
+  mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
+  printf 'deb [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] %s bookworm-backports main\n' \
+    "$kav_debian_mirror" >"$work/sources.list"
+  local apt_options=(-q -o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=/nonexistent
+                     -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
+                     -o APT::Sandbox::User="$(id -un)")
+  echo "emulation: fetching qemu-user from bookworm-backports" >&2
+  if ! apt-get "${apt_options[@]}" update >"$work/apt.log" 2>&1 ||
+     ! (cd "$work" && apt-get "${apt_options[@]}" download qemu-user) >>"$work/apt.log" 2>&1; then
+    cat "$work/apt.log" >&2
+    echo "emulation: cannot fetch qemu-user" >&2
+    return 1
+  fi
+  # Only the one emulator is needed of the package's 370 MB.
+  dpkg-deb --fsys-tarfile "$work"/qemu-user_*.deb | tar -x -O ./usr/bin/qemu-i386 >"$qemu.part"
+  chmod 755 "$qemu.part"
+  mv "$qemu.part" "$qemu"
+  rm -rf "$work"
+  echo "$qemu"
+}
+
+# Call as: kav_run_32bit "$0" "$@". Returns when 32-bit programs run here;
+# otherwise runs the script again under emulation and never returns.
+kav_run_32bit() {
+  if kav_runs_32bit; then
+    if [ -n "${KAV_EMULATION:-}" ]; then
+      echo "32-bit programs: emulated by $KAV_EMULATION"
+    else
+      echo "32-bit programs: run natively"
+    fi
+    return 0
+  fi
+  if [ -n "${KAV_EMULATION:-}" ]; then
+    echo "emulation: 32-bit programs still do not run under $KAV_EMULATION" >&2
+    exit 1
+  fi
+  local qemu
+  qemu=$(kav_fetch_emulator) || exit 1
+  exec unshare --user --map-root-user --mount --propagation private \
+    "$kav_root/tools/in-emulation" "$qemu" bash "$@"
+}
