@@ -8,15 +8,19 @@
 // through std::__throw_* functions that all live in one object, which also
 // drags in the old copy-on-write string and std::random_device (about
 // 40 KB). Defined here, they raise the program's own failure with the same
-// message instead, which the error box shows like any other.
+// message instead, which the error box shows like any other; a message with
+// values in it is completed as the library would complete it.
 //
 // The runtime keeps the exceptions being handled per thread, in storage
 // that it emulates on this platform (about 2 KB of code); the program's
 // code runs on one thread, so one record serves.
 #include <cxxabi.h>
 
+#include <cstdarg>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "platform/Exceptions.h"
 
@@ -24,13 +28,51 @@ namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }
 }  // namespace __gnu_cxx
 
+namespace {
+
+// The library's patterns use only %zu, %s and %%.
+std::string CompletedMessage(const char* pattern, std::va_list values) {
+    std::string text;
+    for (const char* at = pattern; *at; ++at) {
+        if (at[0] == '%' && at[1] == '%') {
+            text += '%';
+            ++at;
+        } else if (at[0] == '%' && at[1] == 's') {
+            text += va_arg(values, const char*);
+            ++at;
+        } else if (at[0] == '%' && at[1] == 'z' && at[2] == 'u') {
+            std::size_t value = va_arg(values, std::size_t);
+            char digits[24];
+            char* end = digits + sizeof digits;
+            char* start = end;
+            do {
+                *--start = static_cast<char>('0' + value % 10);
+                value /= 10;
+            } while (value > 0);
+            text.append(start, end);
+            at += 2;
+        } else {
+            text += *at;
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
 namespace std {
 void __throw_bad_alloc() { throw std::bad_alloc(); }
 void __throw_bad_array_new_length() { throw std::bad_alloc(); }
 void __throw_length_error(const char* what) { throw Exception(what); }
 void __throw_logic_error(const char* what) { throw Exception(what); }
 void __throw_out_of_range(const char* what) { throw Exception(what); }
-void __throw_out_of_range_fmt(const char* what, ...) { throw Exception(what); }
+void __throw_out_of_range_fmt(const char* pattern, ...) {
+    std::va_list values;
+    va_start(values, pattern);
+    std::string message = CompletedMessage(pattern, values);
+    va_end(values);
+    throw Exception(std::move(message));
+}
 void __throw_invalid_argument(const char* what) { throw Exception(what); }
 void __throw_bad_function_call() { throw Exception("bad function call"); }
 void __throw_bad_cast() { throw Exception("bad cast"); }

@@ -12,10 +12,15 @@ namespace {
 
 constexpr std::intptr_t kLastStaticInitializer = -3;  // -1, -2 and -3: not set up yet
 
+bool IsSetUp(std::intptr_t value) { return value < kLastStaticInitializer || value >= 0; }
+
+// The mutex's critical section, set up at its first use; null when there is
+// no memory for it, and then the mutex stays as it was.
 CRITICAL_SECTION* SectionOf(std::intptr_t* mutex) {
     const std::intptr_t value = *static_cast<volatile std::intptr_t*>(mutex);
-    if (value < kLastStaticInitializer || value >= 0) return reinterpret_cast<CRITICAL_SECTION*>(value);
+    if (IsSetUp(value)) return reinterpret_cast<CRITICAL_SECTION*>(value);
     auto* section = static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof(CRITICAL_SECTION)));
+    if (!section) return nullptr;
     InitializeCriticalSection(section);
     void* previous = InterlockedCompareExchangePointer(reinterpret_cast<void**>(mutex), section,
                                                        reinterpret_cast<void*>(value));
@@ -49,7 +54,7 @@ int pthread_mutex_init(std::intptr_t* mutex, const unsigned* /*attributes*/) {
 
 int pthread_mutex_destroy(std::intptr_t* mutex) {
     const std::intptr_t value = *mutex;
-    if (value < kLastStaticInitializer || value >= 0) {
+    if (IsSetUp(value)) {
         auto* section = reinterpret_cast<CRITICAL_SECTION*>(value);
         DeleteCriticalSection(section);
         HeapFree(GetProcessHeap(), 0, section);
@@ -58,13 +63,19 @@ int pthread_mutex_destroy(std::intptr_t* mutex) {
     return 0;
 }
 
+// A lock that cannot be set up fails as POSIX allows, holding nothing.
 int pthread_mutex_lock(std::intptr_t* mutex) {
-    EnterCriticalSection(SectionOf(mutex));
+    CRITICAL_SECTION* section = SectionOf(mutex);
+    if (!section) return ENOMEM;
+    EnterCriticalSection(section);
     return 0;
 }
 
+// A mutex that was never set up was never locked either.
 int pthread_mutex_unlock(std::intptr_t* mutex) {
-    LeaveCriticalSection(SectionOf(mutex));
+    const std::intptr_t value = *static_cast<volatile std::intptr_t*>(mutex);
+    if (!IsSetUp(value)) return EPERM;
+    LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(value));
     return 0;
 }
 

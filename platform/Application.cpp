@@ -8,6 +8,7 @@
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
 #include "platform/TextRules.h"
+#include "platform/ThreadWindows.h"
 
 TApplication* Application = nullptr;
 
@@ -26,13 +27,29 @@ int StartShowState() {
     return startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
-BOOL CALLBACK DisableIfEnabled(HWND window, LPARAM list) {
-    if (IsWindowVisible(window) && IsWindowEnabled(window)) {
-        EnableWindow(window, FALSE);
-        reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+// While the error box is up, every visible window of this thread but the
+// box's owner is disabled; enabled again when this goes, also when a failure
+// stops the disabling half-way. The owner is left to the box, which enables
+// it again before it is destroyed: only then can activation come back to
+// one of our windows rather than another program's.
+class DisabledWindows {
+public:
+    explicit DisabledWindows(HWND owner) {
+        ForEachThreadWindow(GetCurrentThreadId(), [this, owner](HWND window) {
+            if (window == owner || !IsWindowVisible(window) || !IsWindowEnabled(window)) return;
+            disabled_.windows.push_back(window);
+            EnableWindow(window, FALSE);
+        });
     }
-    return TRUE;
-}
+
+private:
+    struct EnabledAgain {
+        std::vector<HWND> windows;
+        ~EnabledAgain() {
+            for (HWND window : windows) EnableWindow(window, TRUE);
+        }
+    } disabled_;
+};
 
 }  // namespace
 
@@ -103,11 +120,12 @@ void TApplication::HandleException(std::exception_ptr failure) {
 }
 
 void TApplication::ShowException(const std::string& message) {
+    const std::string text = WithFullStop(message);
     const HWND active = GetActiveWindow();
-    std::vector<HWND> disabled;
-    EnumThreadWindows(GetCurrentThreadId(), DisableIfEnabled, reinterpret_cast<LPARAM>(&disabled));
-    MessageBoxA(handle_, WithFullStop(message).c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
-    for (HWND window : disabled) EnableWindow(window, TRUE);
+    {
+        const DisabledWindows others(handle_);
+        MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+    }
     if (active && IsWindow(active)) SetActiveWindow(active);
 }
 

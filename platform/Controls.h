@@ -69,8 +69,9 @@ public:
     // Applies one stored property; false when the control has no such one.
     virtual bool ReadProperty(const std::string& name, const PropertyValue& value,
                               FormReader& reader);
-    // Called once the whole description has been read.
-    virtual void Loaded() {}
+    // Called once the whole description has been read; a mistake found now
+    // is reported through the reader, at this control's line.
+    virtual void Loaded(FormReader& /*reader*/) {}
     // Drawing for controls without a window of their own.
     virtual void Paint(HDC) {}
     virtual bool IsWindowed() const { return false; }

@@ -38,9 +38,10 @@ bool TImage::ReadProperty(const std::string& name, const PropertyValue& value,
     return true;
 }
 
-void TImage::Loaded() {
+void TImage::Loaded(FormReader& reader) {
     const Size picture = picture_.Dimensions();
     const Size box{width_, height_};
+    if (box.width > 0 && box.height > 0 && !CanBeDrawn(box)) reader.Fail(Name() + " is too large to be drawn");
     if (picture.width == 0 || box.width <= 0 || box.height <= 0) return;
     if (proportional_) {
         drawn_ = ProportionalSize(picture, box);

@@ -14,7 +14,8 @@ public:
 
     bool ReadProperty(const std::string& name, const PropertyValue& value,
                       FormReader& reader) override;
-    void Loaded() override;
+    // Refuses a box too large to be drawn (see CanBeDrawn).
+    void Loaded(FormReader& reader) override;
     void Paint(HDC dc) override;
 
     // Where the picture is drawn, in the parent's client coordinates.

@@ -30,8 +30,12 @@ void FormReader::Read(const ObjectDescription& root) {
     ReadProperties(root, form_);
     ReadChildren(root, form_);
     for (auto& action : deferred_) action();
-    form_.Loaded();
-    for (TComponent* component : components_) static_cast<TControl*>(component)->Loaded();
+    current_ = &root;
+    form_.Loaded(*this);
+    for (const ReadControl& read : components_) {
+        current_ = read.description;
+        read.control->Loaded(*this);
+    }
 }
 
 void FormReader::ReadChildren(const ObjectDescription& object, TWinControl& parent) {
@@ -43,7 +47,7 @@ void FormReader::ReadChildren(const ObjectDescription& object, TWinControl& pare
         TControl* control = form_.InsertComponent(std::move(created));
         control->SetName(child.name);
         control->SetParent(&parent);
-        components_.push_back(control);
+        components_.push_back({control, &child});
         ReadProperties(child, *control);
         form_.BindField(child.name, control);
         if (!child.children.empty()) {
@@ -64,8 +68,8 @@ void FormReader::Fail(const std::string& what) const {
 }
 
 TComponent* FormReader::Find(const std::string& name) const {
-    for (TComponent* component : components_)
-        if (component->Name() == name) return component;
+    for (const ReadControl& read : components_)
+        if (read.control->Name() == name) return read.control;
     return nullptr;
 }
 

@@ -8,7 +8,9 @@
 #include "platform/FormDescription.h"
 #include "platform/Graphics.h"
 
+class TControl;
 class TForm;
+class TWinControl;
 
 // Builds a form's controls from its stored description: creates each object
 // by class, applies its properties, binds it to the form's field of that
@@ -40,12 +42,16 @@ public:
     TColor Color(const PropertyValue& value) const;
 
 private:
-    void ReadChildren(const ObjectDescription& object, class TWinControl& parent);
-    void ReadProperties(const ObjectDescription& object, class TControl& control);
+    void ReadChildren(const ObjectDescription& object, TWinControl& parent);
+    void ReadProperties(const ObjectDescription& object, TControl& control);
 
     TForm& form_;
     int dpi_;
     const ObjectDescription* current_ = nullptr;
-    std::vector<TComponent*> components_;
+    struct ReadControl {
+        TControl* control;
+        const ObjectDescription* description;
+    };
+    std::vector<ReadControl> components_;
     std::vector<std::function<void()>> deferred_;
 };

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/Exceptions.h"
+
 struct Size {
     int width;
     int height;
@@ -17,6 +19,14 @@ struct Size {
 // Computed in integers, so that the truncation is exact.
 Size ProportionalSize(Size picture, Size box);
 
+// The largest picture that is ever drawn: 32 Mi pixels, 128 MiB at 32 bits
+// each, beyond any screen. Counted in 64 bits, as a 32-bit size_t would wrap.
+inline constexpr std::uint64_t kMaxDrawnPixels = std::uint64_t{1} << 25;
+inline bool CanBeDrawn(Size size) {
+    return size.width >= 0 && size.height >= 0 &&
+           static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <= kMaxDrawnPixels;
+}
+
 // The source column (or row) under the centre of target column x:
 // (2x + 1) * sourceSize / (2 * targetSize), truncated.
 inline int NearestSource(int x, int sourceSize, int targetSize) {
@@ -25,10 +35,11 @@ inline int NearestSource(int x, int sourceSize, int targetSize) {
 
 // Nearest-neighbour scaling into 32-bit pixels, rows top to bottom: each
 // target pixel takes sourcePixel(column, row) of the source pixel under
-// its centre.
+// its centre. Raises Exception for a target that CanBeDrawn refuses.
 template <typename SourcePixel>
 std::vector<std::uint32_t> ScaleNearest(Size from, Size to, SourcePixel sourcePixel) {
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) * to.height);
+    if (!CanBeDrawn(to)) throw Exception("The picture is too large to be drawn");
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) * static_cast<std::size_t>(to.height));
     std::vector<int> columns(to.width);
     for (int x = 0; x < to.width; ++x) columns[x] = NearestSource(x, from.width, to.width);
     std::uint32_t* out = target.data();

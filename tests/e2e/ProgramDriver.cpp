@@ -150,16 +150,23 @@ std::string TabCaption(HWND tabControl, DWORD processId) {
     constexpr SIZE_T kTextSize = 256;
     auto* remote = static_cast<char*>(VirtualAllocEx(process.Get(), nullptr, sizeof(TCITEMA) + kTextSize,
                                                      MEM_COMMIT, PAGE_READWRITE));
+    if (!remote) return "(cannot allocate in the process)";
     TCITEMA item{};
     item.mask = TCIF_TEXT;
     item.pszText = remote + sizeof(TCITEMA);
     item.cchTextMax = kTextSize;
-    WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr);
-    SendMessageA(tabControl, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote));
     char text[kTextSize] = "";
-    ReadProcessMemory(process.Get(), remote + sizeof(TCITEMA), text, kTextSize - 1, nullptr);
+    std::string caption;
+    if (!WriteProcessMemory(process.Get(), remote, &item, sizeof item, nullptr))
+        caption = "(cannot write into the process)";
+    else if (!SendMessageA(tabControl, TCM_GETITEMA, 0, reinterpret_cast<LPARAM>(remote)))
+        caption = "(the tab control gave no item)";
+    else if (!ReadProcessMemory(process.Get(), remote + sizeof(TCITEMA), text, kTextSize - 1, nullptr))
+        caption = "(cannot read from the process: " + std::to_string(GetLastError()) + ")";
+    else
+        caption = text;
     VirtualFreeEx(process.Get(), remote, 0, MEM_RELEASE);
-    return text;
+    return caption;
 }
 
 void PressKey(WORD key, const std::vector<WORD>& modifiers) {

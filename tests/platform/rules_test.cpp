@@ -3,10 +3,14 @@
 
 #include "platform/Dpi.h"
 #include "platform/Exceptions.h"
+#include "platform/ExtCtrls.h"
 #include "platform/FormDescription.h"
+#include "platform/FormReader.h"
+#include "platform/Forms.h"
 #include "platform/ImageScaling.h"
 #include "platform/Jpeg.h"
 #include "platform/TextRules.h"
+#include "platform/ThreadWindows.h"
 
 namespace {
 
@@ -91,6 +95,93 @@ TEST(NearestNeighbour, EachPixelTakesTheSourcePixelUnderItsCentre) {
     EXPECT_EQ(scaled({8, 2}), (std::vector<std::uint32_t>{0, 0, 1, 1, 2, 2, 3, 3, 10, 10, 11, 11, 12, 12, 13, 13}));
     EXPECT_EQ(scaled({3, 1}), (std::vector<std::uint32_t>{10, 12, 13}));
     EXPECT_EQ(scaled({4, 2}), source);
+}
+
+TEST(NearestNeighbour, TargetsTooLargeToHoldAreRefusedBeforeAnyAllocation) {
+    // 65536 x 65536 is 2^32 pixels: a 32-bit size_t count wraps to 0.
+    struct Case {
+        Size to;
+        bool drawable;
+    } const cases[] = {
+        {{153, 214}, true},        {{8192, 4096}, true},   {{8192, 4097}, false},
+        {{65536, 65536}, false},   {{100000, 100000}, false}, {{1, 1 << 26}, false},
+        {{0, 100000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to.width) + "x" + std::to_string(c.to.height));
+        EXPECT_EQ(CanBeDrawn(c.to), c.drawable);
+        const auto scale = [&] { return ScaleNearest({4, 2}, c.to, [](int, int) { return 0u; }); };
+        if (c.drawable) {
+            EXPECT_EQ(scale().size(), static_cast<std::size_t>(c.to.width) * c.to.height);
+        } else {
+            EXPECT_THROW(scale(), Exception);
+        }
+    }
+}
+
+// A form of its own, read from text, without windows.
+class DescribedForm : public TForm {
+public:
+    DescribedForm() : TForm(nullptr) {}
+    std::string ClassName() const override { return "TDescribedForm"; }
+
+    // The failure's message, or "" when the description was read.
+    std::string Read(const std::string& text) {
+        try {
+            FormReader(*this, kDesignDpi).Read(ParseFormDescription(text));
+        } catch (const Exception& failure) {
+            return failure.Message();
+        }
+        return "";
+    }
+};
+
+TEST(FormReading, PictureBoxTooLargeToDrawFailsAtItsLine) {
+    struct Case {
+        const char* size;
+        const char* stretch;
+        const char* message;
+    } const cases[] = {
+        {"Width = 65536\n    Height = 65536", "True", "Invalid window description, line 2: Image1 is too large to be drawn"},
+        {"Width = 100000\n    Height = 400", "False", "Invalid window description, line 2: Image1 is too large to be drawn"},
+        {"Width = 153\n    Height = 217", "True", ""},
+    };
+    for (const Case& c : cases) {
+        DescribedForm form;
+        EXPECT_EQ(form.Read(std::string("object Form1: TDescribedForm\n"
+                                        "  object Image1: TImage\n"
+                                        "    ") + c.size + "\n    Stretch = " + c.stretch + "\n"
+                            "  end\n"
+                            "  object Image2: TImage\n"
+                            "  end\n"
+                            "end\n"),
+                  c.message)
+            << c.size;
+    }
+}
+
+// The system calls the enumeration back from its own frames: a failure in
+// the visit must come out at the caller, not end the process.
+TEST(ThreadWindows, FailureInTheVisitStopsAndReachesTheCaller) {
+    std::vector<HWND> windows;
+    for (int i = 0; i < 3; ++i)
+        windows.push_back(CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr));
+    int visited = 0;
+    std::string message;
+    try {
+        ForEachThreadWindow(GetCurrentThreadId(), [&visited](HWND) {
+            if (++visited == 2) throw Exception("stopped at the second window");
+        });
+    } catch (const Exception& failure) {
+        message = failure.Message();
+    }
+    EXPECT_EQ(message, "stopped at the second window");
+    EXPECT_EQ(visited, 2);
+
+    visited = 0;
+    ForEachThreadWindow(GetCurrentThreadId(), [&visited](HWND) { ++visited; });
+    EXPECT_GE(visited, 3);
+    for (HWND window : windows) DestroyWindow(window);
 }
 
 TEST(FormDescription, ReadsNestedObjectsAndEveryKindOfValue) {
