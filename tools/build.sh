@@ -41,6 +41,6 @@ prepare_native_build() {
 }
 
 kav_use_prefix() {
-  if [ -n "$1" ]; then export KAV_PREFIX="${KAV_PREFIX:-$run_build/$1}"; fi
+  if [ -n "$1" ]; then export KAV_PREFIX="$run_build/$1"; fi
   . "$kav_root/tools/wine-env.sh" "$run_build"
 }

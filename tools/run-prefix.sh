@@ -12,6 +12,14 @@ run_prefix_dpi() {
 prepare_run_prefix() {
   local marker="$WINEPREFIX/.doc-association"
   "$kav_root/tools/wine-services.sh" ensure "$KAV_BUILD_DIR"
+  # Debian's Wine looks for its own fonts (Marlett, which draws the title
+  # bar's buttons, and the MS Sans Serif bitmaps) beside the system's, not
+  # where fonts-wine puts them; they go where Windows keeps its fonts, in
+  # time for the program, which loads them as it starts.
+  local fonts="$WINEPREFIX/drive_c/windows/Fonts"
+  if [ ! -f "$fonts/marlett.ttf" ] && [ -d /usr/share/wine/fonts ]; then
+    cp /usr/share/wine/fonts/* "$fonts/"
+  fi
   [ -f "$marker" ] && return 0
   local reg="$WINEPREFIX/doc-association.reg"
   cat >"$reg" <<'REG'

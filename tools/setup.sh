@@ -10,6 +10,7 @@ packages=(
   xvfb xauth locales
   googletest libstb-dev
   imagemagick
+  desktop-file-utils icoutils x11-utils libglib2.0-bin
 )
 
 sudo_if_needed() {
