@@ -1,20 +1,23 @@
 #include <windows.h>
 
+#include <optional>
+
 #include "app/nalog.h"
 #include "platform/Application.h"
-#include "platform/Exceptions.h"
+#include "platform/SystemLibraries.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    TApplication application;
-    Application = &application;
+    RestrictLibrariesToSystemFolder();
+    // Constructed inside the try, so that a failure of the application
+    // object itself is shown like any other.
+    std::optional<TApplication> application;
     try {
+        application.emplace();
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->Run();
-    } catch (const Exception& failure) {
-        Application->ShowException(failure.Message());
     } catch (...) {
-        Application->ShowException("");
+        HandleFailure(std::current_exception());
     }
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "platform/Dpi.h"
 #include "platform/Exceptions.h"
 #include "platform/Forms.h"
+#include "platform/SystemLibraries.h"
 #include "platform/TextRules.h"
 #include "platform/ThreadWindows.h"
 
@@ -18,6 +19,12 @@ std::string ProgramFileName() {
     char path[MAX_PATH];
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     return std::string(path, length);
+}
+
+// The standard error box itself: the message with the full-stop rule, the
+// title as caption, the stop icon and OK.
+void ShowErrorBox(HWND owner, const std::string& title, const std::string& message) {
+    MessageBoxA(owner, WithFullStop(message).c_str(), title.c_str(), MB_OK | MB_ICONSTOP);
 }
 
 int StartShowState() {
@@ -53,10 +60,12 @@ private:
 
 }  // namespace
 
-TApplication::TApplication()
+TApplication::TApplication() try
     : TComponent(nullptr),
       title_(ApplicationTitleFromPath(ProgramFileName())),
       icon_(LoadIconA(GetModuleHandleA(nullptr), "MAINICON")) {
+    // Set before the first window, whose procedure may already need it.
+    Application = this;
     // Before the first window, so that every window is laid out for the screen.
     DeclareDpiAware();
     WindowRequest request;
@@ -67,17 +76,29 @@ TApplication::TApplication()
     const int x = GetSystemMetrics(SM_CXSCREEN) / 2, y = GetSystemMetrics(SM_CYSCREEN) / 2;
     request.bounds = {x, y, x, y};
     request.icon = icon_;
-    CreateTargetWindow(&route_, request);
+    if (!CreateTargetWindow(&route_, request)) throw Exception("Cannot create the application window");
+    // Each form keeps track of its focused control as the focus moves:
+    // asking for the focus only when a form is deactivated finds nothing
+    // once the form has been disabled, as a disabled form holds no focus.
+    focusWatch_.handle = SetWindowsHookExA(WH_CBT, WatchFocus, nullptr, GetCurrentThreadId());
+} catch (...) {
+    Application = nullptr;  // the failure goes on to the entry point
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
     if (handle_) DestroyWindow(handle_);
+    Application = nullptr;
 }
 
 void TApplication::Initialize() {
+    // From the system folder by full path, and not imported: the common
+    // controls are no KnownDLL, so an import would be looked for in the
+    // program's own folder first. Kept loaded, as its window classes are.
+    using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
+    const auto initialize = FunctionOf<InitFunction>(LoadSystemLibrary("comctl32.dll"), "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
-    InitCommonControlsEx(&controls);
+    if (!initialize || !initialize(&controls)) throw Exception("The common controls cannot be loaded");
 }
 
 void TApplication::Run() {
@@ -101,32 +122,30 @@ void TApplication::Run() {
             TranslateMessage(&message);
             DispatchMessageA(&message);
         } catch (...) {
-            HandleException(std::current_exception());
+            HandleFailure(std::current_exception());
         }
     }
 }
 
 void TApplication::HandleException(std::exception_ptr failure) {
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EAbort&) {
-    } catch (const Exception& exception) {
-        ShowException(exception.Message());
-    } catch (const std::exception& exception) {
-        ShowException(exception.what());
-    } catch (...) {
-        ShowException("");
-    }
+    if (const auto message = FailureMessage(failure)) ShowException(*message);
 }
 
 void TApplication::ShowException(const std::string& message) {
-    const std::string text = WithFullStop(message);
     const HWND active = GetActiveWindow();
     {
         const DisabledWindows others(handle_);
-        MessageBoxA(handle_, text.c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+        ShowErrorBox(handle_, title_, message);
     }
     if (active && IsWindow(active)) SetActiveWindow(active);
+}
+
+LRESULT CALLBACK TApplication::WatchFocus(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_SETFOCUS && Application) {
+        const HWND gaining = reinterpret_cast<HWND>(wParam);
+        for (TForm* form : Application->forms_) form->FocusMoving(gaining);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
 void TApplication::Minimize() {
@@ -167,4 +186,18 @@ LRESULT TApplication::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
     }
     return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+void HandleFailure(std::exception_ptr failure) noexcept {
+    try {
+        if (Application) {
+            Application->HandleException(failure);
+        } else if (const auto message = FailureMessage(failure)) {
+            ShowErrorBox(nullptr, ApplicationTitleFromPath(ProgramFileName()), *message);
+        }
+    } catch (...) {
+        // Not even the box could be made (no memory): the system's own
+        // caption and no text, rather than a failure leaving this place.
+        MessageBoxA(nullptr, "", nullptr, MB_OK | MB_ICONSTOP);
+    }
 }

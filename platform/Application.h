@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Component.h"
 #include "platform/Controls.h"
@@ -25,6 +26,7 @@ public:
     template <typename Form>
     void CreateForm(Form*& reference) {
         reference = InsertComponent(std::make_unique<Form>(this));
+        forms_.push_back(reference);
         if (!mainForm_) mainForm_ = reference;
     }
 
@@ -32,7 +34,8 @@ public:
     // messages until the main form is closed.
     void Run();
 
-    // A silent abort is dropped; any other failure goes to the error box.
+    // A silent abort is dropped; any other failure goes to the error box
+    // (see FailureMessage).
     void HandleException(std::exception_ptr failure);
     // The standard error box: the message with the full-stop rule, the title
     // as caption, every other window of the program disabled meanwhile.
@@ -51,11 +54,32 @@ public:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // Tells the form that holds a window which is about to gain the focus.
+    static LRESULT CALLBACK WatchFocus(int code, WPARAM wParam, LPARAM lParam);
+
+    struct Hook {
+        HHOOK handle = nullptr;
+        ~Hook() {
+            if (handle) UnhookWindowsHookEx(handle);
+        }
+    };
+
     std::string title_;
     HICON icon_ = nullptr;
     HWND handle_ = nullptr;
     MessageRoute<TApplication> route_{*this};
     TForm* mainForm_ = nullptr;
+    std::vector<TForm*> forms_;
+    Hook focusWatch_;
 };
 
+// The application object while it exists, from the start of its
+// construction to the end of its destruction; null otherwise.
 extern TApplication* Application;
+
+// The one place where failures end: every window procedure, the message
+// loop and the entry point hand theirs here. They go to the application's
+// HandleException or, when there is no application (its construction
+// failed), to an error box of their own with the title from the program
+// file's name. Never fails itself.
+void HandleFailure(std::exception_ptr failure) noexcept;

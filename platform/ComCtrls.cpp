@@ -8,13 +8,15 @@
 bool TPageControl::ReadProperty(const std::string& name, const PropertyValue& value,
                                 FormReader& reader) {
     if (name != "ActivePage") return TWinControl::ReadProperty(name, value, reader);
-    const std::string page = reader.Identifier(value);
-    reader.Defer([this, page, &reader] {
-        activePage_ = dynamic_cast<TTabSheet*>(reader.Find(page));
-        if (!activePage_ || activePage_->Parent() != this)
-            reader.Fail("ActivePage " + page + " is not a page of " + Name());
-    });
+    activePageName_ = reader.Identifier(value);  // a page that comes later
     return true;
+}
+
+void TPageControl::Loaded(FormReader& reader) {
+    if (activePageName_.empty()) return;
+    activePage_ = dynamic_cast<TTabSheet*>(reader.Find(activePageName_));
+    if (!activePage_ || activePage_->Parent() != this)
+        reader.Fail("ActivePage " + activePageName_ + " is not a page of " + Name());
 }
 
 TWinControl::CreateParams TPageControl::GetCreateParams() {
@@ -75,11 +77,9 @@ LRESULT TTabSheet::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(Handle(), &paint);
+            const PaintScope paint(Handle());
             for (TControl* control : Controls())
-                if (!control->IsWindowed()) control->Paint(dc);
-            EndPaint(Handle(), &paint);
+                if (!control->IsWindowed()) control->Paint(paint.Dc());
             return 0;
         }
     }

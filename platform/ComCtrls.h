@@ -12,6 +12,8 @@ public:
 
     bool ReadProperty(const std::string& name, const PropertyValue& value,
                       FormReader& reader) override;
+    // Finds the active page by name, once every page has been read.
+    void Loaded(FormReader& reader) override;
     TTabSheet* ActivePage() const { return activePage_; }
 
 protected:
@@ -19,6 +21,7 @@ protected:
     void CreateWnd() override;
 
 private:
+    std::string activePageName_;
     TTabSheet* activePage_ = nullptr;
 };
 

@@ -2,13 +2,14 @@
 
 #include <windows.h>
 
+#include "platform/SystemLibraries.h"
+
 namespace {
 
 // Calls that not every system has are looked up at run time.
 template <typename Function>
 Function FromUser32(const char* name) {
-    return reinterpret_cast<Function>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), name)));
+    return FunctionOf<Function>(GetModuleHandleA("user32.dll"), name);
 }
 
 }  // namespace

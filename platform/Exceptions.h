@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+#include <optional>
 #include <string>
 
 // The failures that the program raises and shows in the standard error box.
@@ -55,3 +57,8 @@ inline constexpr char kStreamWriteError[] = "Stream write error";
 
 // The message with its first %s replaced by argument.
 std::string FormatMessageText(const char* pattern, const char* argument);
+
+// What the error box shows for a failure that reaches the program's edge:
+// the message of one of ours, the text of a library failure, an empty
+// message for anything else, and nothing at all for a silent abort.
+std::optional<std::string> FailureMessage(std::exception_ptr failure);

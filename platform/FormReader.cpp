@@ -29,7 +29,6 @@ void FormReader::Read(const ObjectDescription& root) {
     form_.SetName(root.name);
     ReadProperties(root, form_);
     ReadChildren(root, form_);
-    for (auto& action : deferred_) action();
     current_ = &root;
     form_.Loaded(*this);
     for (const ReadControl& read : components_) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,8 +24,6 @@ public:
 
     [[noreturn]] void Fail(const std::string& what) const;
     TNotifyEvent Method(const PropertyValue& value);
-    // Runs once every object has been read, for references by name.
-    void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
     TComponent* Find(const std::string& name) const;
 
     int Integer(const PropertyValue& value) const;
@@ -53,5 +50,4 @@ private:
         const ObjectDescription* description;
     };
     std::vector<ReadControl> components_;
-    std::vector<std::function<void()>> deferred_;
 };

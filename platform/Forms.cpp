@@ -77,13 +77,14 @@ TWinControl::CreateParams TForm::GetCreateParams() {
 LRESULT TForm::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_ACTIVATE:
-            // Like a dialog: the focus leaves with the window and comes back with it.
+            // Like a dialog: the focus leaves with the window and comes back
+            // with it, to the control that had it last.
             if (LOWORD(wParam) == WA_INACTIVE) {
-                HWND focus = GetFocus();
-                if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
+                FocusMoving(GetFocus());
             } else if (!HIWORD(wParam)) {
-                if (lastFocus_ && IsWindow(lastFocus_) && IsWindowVisible(lastFocus_))
-                    SetFocus(lastFocus_);
+                if (activeControl_ && IsWindow(activeControl_) && IsWindowVisible(activeControl_) &&
+                    IsWindowEnabled(activeControl_))
+                    SetFocus(activeControl_);
                 else
                     FocusFirst();
             }

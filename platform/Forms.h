@@ -22,6 +22,13 @@ public:
                       FormReader& reader) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+    // Called as the focus is about to move to a window; the form remembers
+    // it when it is one of its own controls, to give the focus back to it
+    // when the form is activated again.
+    void FocusMoving(HWND gaining) noexcept {
+        if (gaining && Handle() && IsChild(Handle(), gaining)) activeControl_ = gaining;
+    }
+
     // Tab and Shift+Tab move the focus in tab order; Enter presses the
     // focused button; Escape does nothing. True when the key was used.
     bool DialogKey(const MSG& message);
@@ -44,7 +51,7 @@ private:
     bool minimizeBox_ = true;
     bool maximizeBox_ = true;
     TColor color_ = clBtnFace;
-    HWND lastFocus_ = nullptr;
+    HWND activeControl_ = nullptr;
 };
 
 // Fields and methods by name, for a form's BindField and FindMethod.

@@ -68,3 +68,21 @@ public:
 private:
     Handle handle_ = nullptr;
 };
+
+// BeginPaint and EndPaint as one scope: the update region is validated
+// however the painting ends, so a failure while painting does not bring
+// the same paint, and the same failure, back at once.
+class PaintScope {
+public:
+    explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~PaintScope() { EndPaint(window_, &paint_); }
+    PaintScope(const PaintScope&) = delete;
+    PaintScope& operator=(const PaintScope&) = delete;
+
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_;
+    HDC dc_;
+};

@@ -1,32 +1,30 @@
 #include "platform/Shell.h"
 
+#include <objbase.h>
 #include <shellapi.h>
 
-#include <string>
+#include "platform/SystemLibraries.h"
 
 namespace {
 
 using ShellExecuteFunction = HINSTANCE(WINAPI*)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT);
+using InitializeComFunction = HRESULT(WINAPI*)(LPVOID, DWORD);
 
-ShellExecuteFunction LoadShellExecute() {
-    // By full path, so that no other folder's shell32.dll is ever taken.
-    char folder[MAX_PATH];
-    const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
-    if (length == 0 || length >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, length) + "\\shell32.dll";
-    // Kept loaded for the rest of the run: what the shell starts for a
-    // request may still be running its code.
-    HMODULE shell = LoadLibraryA(path.c_str());
-    if (!shell) return nullptr;
-    return reinterpret_cast<ShellExecuteFunction>(
-        reinterpret_cast<void*>(GetProcAddress(shell, "ShellExecuteA")));
+ShellExecuteFunction PrepareShell() {
+    // The shell may hand a request to extensions that need COM on the
+    // calling thread, as its documentation asks: once, apartment-threaded,
+    // without OLE1's DDE. Whether it took is not examined; the request is
+    // made either way.
+    const auto initializeCom = FunctionOf<InitializeComFunction>(LoadSystemLibrary("ole32.dll"), "CoInitializeEx");
+    if (initializeCom) initializeCom(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    return FunctionOf<ShellExecuteFunction>(LoadSystemLibrary("shell32.dll"), "ShellExecuteA");
 }
 
 }  // namespace
 
 HINSTANCE ShellExecuteOnDemand(HWND owner, const char* verb, const char* file, const char* parameters,
                                const char* directory, int show) {
-    static const ShellExecuteFunction shellExecute = LoadShellExecute();
+    static const ShellExecuteFunction shellExecute = PrepareShell();
     if (!shellExecute) return reinterpret_cast<HINSTANCE>(SE_ERR_DLLNOTFOUND);
     return shellExecute(owner, verb, file, parameters, directory, show);
 }

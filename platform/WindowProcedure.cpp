@@ -25,7 +25,7 @@ LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARA
     try {
         return target->WndProc(message, wParam, lParam);
     } catch (...) {
-        Application->HandleException(std::current_exception());
+        HandleFailure(std::current_exception());
     }
     return 0;
 }

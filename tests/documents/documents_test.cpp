@@ -1,6 +1,8 @@
 // The document library against the full store: the eight real documents.
 #include <gtest/gtest.h>
 
+#include <objbase.h>
+
 #include <functional>
 
 #include "documents/OpenDocument.h"
@@ -202,6 +204,19 @@ TEST_F(DocumentLibrary, ProtectedEarlierCopyIsLeftAlone) {
         }
     }
     EXPECT_TRUE(probe_.RecordsAfterSettling().empty());
+}
+
+// The shell may hand the request to extensions that need COM: it is set up
+// on the thread, apartment-threaded, by the time the shell is asked.
+TEST_F(DocumentLibrary, ComIsReadyOnTheThreadWhenTheShellIsAsked) {
+    OpenDocument(kCatalogue[0], owner_.Get());
+    EXPECT_TRUE(probe_.WaitFor(kCatalogue[0].targetPath));
+    const HRESULT again = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    EXPECT_EQ(again, S_FALSE) << "COM was not initialised on the thread";
+    if (SUCCEEDED(again)) CoUninitialize();
+    const HRESULT otherModel = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    EXPECT_EQ(otherModel, RPC_E_CHANGED_MODE) << "not apartment-threaded";
+    if (SUCCEEDED(otherModel)) CoUninitialize();
 }
 
 TEST_F(DocumentLibrary, NoAssociatedProgramIsNotAFailure) {

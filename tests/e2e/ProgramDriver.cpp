@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 RunningProgram::RunningProgram(const std::string& programFile, int showState) {
@@ -109,9 +110,47 @@ bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs) {
     const DWORD start = GetTickCount();
     while (!probe()) {
         if (GetTickCount() - start > timeoutMs) return false;
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
         Sleep(20);
     }
     return true;
+}
+
+OtherProgramWindow::OtherProgramWindow()
+    : window_(CreateWindowExA(0, "STATIC", "another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                              300, 200, nullptr, nullptr, nullptr, nullptr)) {
+    if (!window_) throw std::runtime_error("cannot create another program's window");
+    SetForegroundWindow(window_);
+    WaitUntil([this] { return GetForegroundWindow() == window_; }, 5000);
+}
+
+OtherProgramWindow::~OtherProgramWindow() { DestroyWindow(window_); }
+
+ScopedDllOverride::ScopedDllOverride(const std::string& programName, const char* dll, const char* loadOrder)
+    : key_("Software\\Wine\\AppDefaults\\" + programName) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, (key_ + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot create HKCU\\" + key_);
+    const LSTATUS set = RegSetValueExA(key, dll, 0, REG_SZ, reinterpret_cast<const BYTE*>(loadOrder),
+                                       static_cast<DWORD>(std::strlen(loadOrder) + 1));
+    RegCloseKey(key);
+    if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set the load order of " + std::string(dll));
+}
+
+ScopedDllOverride::~ScopedDllOverride() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
+
+ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
+    char previous[4096];
+    const DWORD length = GetEnvironmentVariableA(name, previous, sizeof previous);
+    hadValue_ = length > 0 && length < sizeof previous;
+    if (hadValue_) previous_.assign(previous, length);
+    if (!SetEnvironmentVariableA(name, value.c_str())) throw std::runtime_error("cannot set " + name_);
+}
+
+ScopedEnvironment::~ScopedEnvironment() {
+    SetEnvironmentVariableA(name_.c_str(), hadValue_ ? previous_.c_str() : nullptr);
 }
 
 std::string WindowText(HWND window) {
@@ -209,6 +248,11 @@ std::vector<std::uint32_t> CaptureScreen(const RECT& area) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+std::uint32_t SystemColorRgb(int index) {
+    const COLORREF color = GetSysColor(index);
+    return (color & 0xFF) << 16 | (color & 0xFF00) | (color >> 16 & 0xFF);
 }
 
 bool SameRect(const RECT& a, const RECT& b) { return EqualRect(&a, &b) != 0; }

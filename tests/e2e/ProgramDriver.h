@@ -42,8 +42,53 @@ private:
     DWORD threadId_ = 0;
 };
 
-// Waits until probe() is true, or fails after a while; false then.
+// Waits until probe() is true, or fails after a while; false then. The
+// driver's own windows are served meanwhile, so that activation changes
+// between programs never wait on them.
 bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs = 20000);
+
+// A visible top-level window of the driver: another program's window.
+class OtherProgramWindow {
+public:
+    OtherProgramWindow();
+    ~OtherProgramWindow();
+    OtherProgramWindow(const OtherProgramWindow&) = delete;
+    OtherProgramWindow& operator=(const OtherProgramWindow&) = delete;
+
+    HWND Handle() const { return window_; }
+
+private:
+    HWND window_;
+};
+
+// Wine's load order for one DLL in the programs of one file name, set for
+// the object's lifetime: "n,b" searches the program's folder first, as
+// Windows does, "" disables the DLL. (Wine takes no load order from the
+// environment that a Windows program hands on.)
+class ScopedDllOverride {
+public:
+    ScopedDllOverride(const std::string& programName, const char* dll, const char* loadOrder);
+    ~ScopedDllOverride();
+    ScopedDllOverride(const ScopedDllOverride&) = delete;
+    ScopedDllOverride& operator=(const ScopedDllOverride&) = delete;
+
+private:
+    std::string key_;
+};
+
+// An environment variable set for the programs started meanwhile.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::string& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::string previous_;
+    bool hadValue_;
+};
 
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
@@ -59,6 +104,8 @@ void PressKey(WORD key, const std::vector<WORD>& modifiers = {});
 
 // What the screen shows in a rectangle of screen coordinates, 0x00RRGGBB.
 std::vector<std::uint32_t> CaptureScreen(const RECT& area);
+// A system colour as CaptureScreen gives it.
+std::uint32_t SystemColorRgb(int index);
 
 bool SameRect(const RECT& a, const RECT& b);
 std::string Describe(const RECT& rect);

@@ -35,12 +35,18 @@ void SetScreenDpi(DWORD dpi) {
 RECT Rect(int left, int top, int width, int height) { return {left, top, left + width, top + height}; }
 
 
-// Rows of a button's face that hold dark caption pixels.
+// Rows of a button's face that hold dark caption pixels, once the button
+// has been painted (its face's corner shows the face colour).
 int CaptionInkHeight(HWND button) {
     RECT area;
     GetWindowRect(button, &area);
     InflateRect(&area, -3, -3);
-    const auto pixels = CaptureScreen(area);
+    const std::uint32_t faceRgb = SystemColorRgb(COLOR_BTNFACE);
+    std::vector<std::uint32_t> pixels;
+    WaitUntil([&] {
+        pixels = CaptureScreen(area);
+        return pixels[0] == faceRgb;
+    }, 5000);
     const int width = area.right - area.left, height = area.bottom - area.top;
     int first = -1, last = -1;
     for (int y = 0; y < height; ++y)

@@ -51,6 +51,7 @@ std::string EmbeddedDocument(const CatalogueEntry& entry) {
 std::string FailingPress(const RunningProgram& program, HWND button, const CatalogueEntry& entry) {
     UniqueHandle holder(CreateFileA(entry.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!holder) return "(the file could not be held: " + std::to_string(GetLastError()) + ")";
     PostMessageA(button, BM_CLICK, 0, 0);
     HWND box = program.WaitForErrorBox();
     if (!box) return "(no error box)";

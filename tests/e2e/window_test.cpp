@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <stdexcept>
+
 #include "documents/Catalogue.h"
 #include "platform/Jpeg.h"
 #include "tests/e2e/ProgramDriver.h"
@@ -15,7 +17,7 @@
 
 namespace {
 
-std::string gProgram, gCover, gBrokenProgram;
+std::string gProgram, gCover, gBrokenProgram, gPlantedLibrary;
 
 const wchar_t* const kCaptions[kCatalogueSize] = {
     L"НСФО 2013 года",      L"Переоц ОС самостоятельно", L"Письмо МФ РК об Р-1",
@@ -142,8 +144,7 @@ TEST_F(MainWindow, CoverIsDrawnNearestNeighbourIntoTheTopLeftOfItsBox) {
         }
     EXPECT_EQ(wrong, 0) << "pixels that differ from the nearest-neighbour scaling";
     // The three rows under the picture show the page's own face.
-    const std::uint32_t face = GetSysColor(COLOR_BTNFACE);
-    const std::uint32_t faceRgb = (face & 0xFF) << 16 | (face & 0xFF00) | (face >> 16 & 0xFF);
+    const std::uint32_t faceRgb = SystemColorRgb(COLOR_BTNFACE);
     for (int y = 214; y < 217; ++y)
         for (int x = 0; x < 153; ++x) EXPECT_EQ(shown[y * 153 + x], faceRgb) << x << "," << y;
 }
@@ -304,6 +305,124 @@ TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
     EXPECT_EQ(program.CloseAndWait(), 0u);
 }
 
+HWND FocusOf(const RunningProgram& program) { return program.GuiThreadInfo().hwndFocus; }
+
+// With our window in front, Tab twice moves the focus from the page control
+// to Button2, as a user moves it.
+void TabToTheSecondButton(const RunningProgram& program, const MainWindowParts& parts) {
+    ASSERT_EQ(parts.buttons.size(), 8u);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }));
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.pages; }, 5000));
+    PressKey(VK_TAB);
+    PressKey(VK_TAB);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }, 5000));
+}
+
+// Another program's window is open behind ours. When the error box goes,
+// activation must come back to our window, not to that one: the box's
+// owner has to be enabled again before the box is destroyed.
+TEST_F(MainWindow, AfterAFailedKeyboardPressOurWindowIsInFrontWithTheFocusOnTheButton) {
+    OtherProgramWindow other;
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_NO_FATAL_FAILURE(TabToTheSecondButton(program, parts));
+    const CatalogueEntry& locked = kCatalogue[1];
+    CreateDirectoryA(kWorkingFolder, nullptr);
+    WriteWholeFile(locked.targetPath, "held open by a word processor");
+    UniqueHandle holder(CreateFileA(locked.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(holder);
+
+    PressKey(VK_SPACE);
+    HWND box = program.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, 5000));
+    PressKey(VK_RETURN);  // OK, which has the box's focus
+    ASSERT_TRUE(WaitUntil([&] { return program.ErrorBoxes().empty(); }));
+
+    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }))
+        << "in front: " << WindowText(GetForegroundWindow());
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }))
+        << "the focus goes back to the pressed button";
+    EXPECT_TRUE(probe_.Records().empty());
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+// Windows takes the focus away from a form's control when the form is
+// disabled, before the form is deactivated; the form must still know which
+// control had it.
+TEST_F(MainWindow, FocusTakenAwayBeforeTheFormIsDeactivatedStillComesBackToTheButton) {
+    OtherProgramWindow other;
+    RunningProgram program(gProgram);
+    MainWindowParts parts(program);
+    ASSERT_NO_FATAL_FAILURE(TabToTheSecondButton(program, parts));
+
+    ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), program.ThreadId(), TRUE));
+    SetFocus(nullptr);
+    AttachThreadInput(GetCurrentThreadId(), program.ThreadId(), FALSE);
+    ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == nullptr; }, 5000)) << "the focus was not taken away";
+
+    SetForegroundWindow(other.Handle());
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 5000));
+    SetForegroundWindow(parts.form);
+    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }, 5000))
+        << "the focus came back to " << ClassOf(FocusOf(program));
+    EXPECT_EQ(program.CloseAndWait(), 0u);
+}
+
+// A copy of the program in a folder of its own, under a name of its own
+// (for which Wine's load order is set), removed again afterwards.
+class ProgramCopy {
+public:
+    ProgramCopy(const std::string& folder, const std::string& name) : folder_(folder), path_(folder + "\\" + name) {
+        RemoveFolder(folder_);
+        if (!CreateDirectoryA(folder_.c_str(), nullptr) || !CopyFileA(gProgram.c_str(), path_.c_str(), FALSE))
+            throw std::runtime_error("cannot copy the program to " + path_);
+    }
+    ~ProgramCopy() { RemoveFolder(folder_); }
+    const std::string& Path() const { return path_; }
+    std::string Beside(const std::string& name) const { return folder_ + "\\" + name; }
+
+private:
+    std::string folder_, path_;
+};
+
+// The common controls are loaded from the system folder, and only there.
+TEST_F(MainWindow, ADllBesideTheProgramIsNeverLoaded) {
+    const ProgramCopy downloaded("c:\\Downloads", "KavertinDownloaded.exe");
+    ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), downloaded.Beside("comctl32.dll").c_str(), FALSE));
+    const std::string record = downloaded.Beside("planted-dll-was-loaded.txt");
+    {
+        // As Windows searches: the program's own folder before the system's.
+        const ScopedDllOverride loadOrder("KavertinDownloaded.exe", "comctl32", "n,b");
+        const ScopedEnvironment recordPath("KAV_PLANTED_RECORD", record);
+        RunningProgram program(downloaded.Path());
+        WaitUntil([&] { return program.MainWindow() || !program.ErrorBoxes().empty() || program.HasExited(); });
+        EXPECT_FALSE(PathExists(record)) << "the comctl32.dll beside the program was loaded";
+        MainWindowParts parts(program);
+        ASSERT_EQ(parts.buttons.size(), 8u) << "the program did not come up";
+        PostMessageA(parts.buttons[0], BM_CLICK, 0, 0);
+        EXPECT_TRUE(probe_.WaitFor(kCatalogue[0].targetPath)) << "a press still opens the document";
+        EXPECT_EQ(program.CloseAndWait(), 0u);
+    }
+    EXPECT_FALSE(PathExists(record)) << "the comctl32.dll beside the program was loaded";
+}
+
+// A failure before the main window exists: no common controls at all.
+TEST_F(MainWindow, StartUpFailureBeforeTheFormIsShownAndTheExitStatusIsStillZero) {
+    const ProgramCopy bare("c:\\Bare", "Kavertin.NoControls.exe");
+    const ScopedDllOverride disabled("Kavertin.NoControls.exe", "comctl32", "");
+    RunningProgram program(bare.Path());
+    HWND box = program.WaitForErrorBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(WindowText(box), "Kavertin");
+    EXPECT_EQ(ErrorBoxMessage(box), "The common controls cannot be loaded.");
+    EXPECT_EQ(program.MainWindow(), nullptr);
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_EQ(program.WaitForExit(), 0u);
+}
+
 TEST_F(MainWindow, WorkingFolderExistsOnceTheWindowIsShownWithoutAnyPress) {
     ASSERT_FALSE(PathExists(kWorkingFolder));
     RunningProgram program(gProgram);
@@ -328,12 +447,13 @@ TEST_F(MainWindow, StartUpFailureIsShownAndTheExitStatusIsStillZero) {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: window_test PROGRAM COVER BROKEN_PROGRAM\n");
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: window_test PROGRAM COVER BROKEN_PROGRAM PLANTED_DLL\n");
         return 2;
     }
     gProgram = argv[1];
     gCover = argv[2];
     gBrokenProgram = argv[3];
+    gPlantedLibrary = argv[4];
     return RUN_ALL_TESTS();
 }

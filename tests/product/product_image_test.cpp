@@ -104,19 +104,19 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
     return dlls;
 }
 
-TEST(ProgramHeaders, ImportsOnlyFromDllsOfEveryWindowsSinceXp) {
+// Windows looks for every other DLL in the program's own folder first, where
+// anyone may have dropped one: only KnownDLLs of every Windows since XP may
+// be imported; the common controls, COM and the shell are loaded from the
+// system folder by full path instead.
+TEST(ProgramHeaders, ImportsOnlyKnownDllsOfEveryWindowsSinceXp) {
     const auto image = ReadWholeFile(ProgramFile());
     ASSERT_TRUE(image);
     const auto dlls = ImportedDlls(*image);
     EXPECT_GE(dlls.size(), 3u);
-    const char* const allowed[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll",
-                                   "shell32.dll", "ole32.dll", "oleaut32.dll", "msvcrt.dll"};
+    const char* const known[] = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll"};
     for (std::string dll : dlls) {
         CharLowerBuffA(dll.data(), static_cast<DWORD>(dll.size()));
-        EXPECT_NE(std::find(std::begin(allowed), std::end(allowed), dll), std::end(allowed)) << dll;
-        // Loaded at the first press instead: at start-up it and what it
-        // loads in turn would cost more than the rest of the start-up.
-        EXPECT_NE(dll, "shell32.dll");
+        EXPECT_NE(std::find(std::begin(known), std::end(known), dll), std::end(known)) << dll;
     }
 }
 

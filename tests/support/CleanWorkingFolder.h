@@ -11,10 +11,12 @@
 class CleanWorkingFolder : public ::testing::Test {
 protected:
     void SetUp() override {
-        RemoveFolder(kWorkingFolder);
+        ASSERT_TRUE(RemoveFolder(kWorkingFolder)) << "an earlier test left the working folder held";
         probe_.ClearRecords();
     }
-    void TearDown() override { RemoveFolder(kWorkingFolder); }
+    void TearDown() override {
+        EXPECT_TRUE(RemoveFolder(kWorkingFolder)) << "the working folder is still held";
+    }
 
     ShellProbe probe_;
 };

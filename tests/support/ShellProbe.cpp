@@ -1,5 +1,6 @@
 #include "tests/support/ShellProbe.h"
 
+#include <cstdio>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,9 +18,10 @@ void SetDefaultValue(const std::string& keyPath, const std::string& value) {
     if (RegCreateKeyExA(HKEY_CLASSES_ROOT, keyPath.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                         nullptr) != ERROR_SUCCESS)
         throw std::runtime_error("cannot create HKCR\\" + keyPath);
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                   static_cast<DWORD>(value.size() + 1));
+    const LSTATUS set = RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                                       static_cast<DWORD>(value.size() + 1));
     RegCloseKey(key);
+    if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set HKCR\\" + keyPath);
 }
 
 ProbeRecord ParseRecord(const std::string& line) {
@@ -60,7 +62,11 @@ ShellProbe::ShellProbe() {
 }
 
 ShellProbe::~ShellProbe() {
-    RemoveAssociation();
+    try {
+        RemoveAssociation();
+    } catch (const std::exception& failure) {
+        std::fprintf(stderr, "%s\n", failure.what());
+    }
     RemovePath(logPath_);
 }
 
@@ -71,11 +77,16 @@ void ShellProbe::Associate() {
 }
 
 void ShellProbe::RemoveAssociation() {
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, ".doc");
-    RegDeleteTreeA(HKEY_CLASSES_ROOT, kProgId);
+    for (const char* key : {".doc", kProgId}) {
+        const LSTATUS removed = RegDeleteTreeA(HKEY_CLASSES_ROOT, key);
+        if (removed != ERROR_SUCCESS && removed != ERROR_FILE_NOT_FOUND)
+            throw std::runtime_error(std::string("cannot remove HKCR\\") + key);
+    }
 }
 
-void ShellProbe::ClearRecords() { RemovePath(logPath_); }
+void ShellProbe::ClearRecords() {
+    if (!RemovePath(logPath_)) throw std::runtime_error("cannot clear the probe's log " + logPath_);
+}
 
 std::vector<ProbeRecord> ShellProbe::Records() const {
     std::vector<ProbeRecord> records;

@@ -35,17 +35,20 @@ bool FolderExists(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void RemovePath(const std::string& path) {
+bool RemovePath(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return;
+    if (attributes == INVALID_FILE_ATTRIBUTES) return true;
     SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (attributes & FILE_ATTRIBUTE_DIRECTORY)
         RemoveDirectoryA(path.c_str());
     else
         DeleteFileA(path.c_str());
+    return !PathExists(path);
 }
 
-void RemoveFolder(const std::string& path) {
+namespace {
+
+bool RemoveFolderOnce(const std::string& path) {
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((path + "\\*").c_str(), &found);
     if (search != INVALID_HANDLE_VALUE) {
@@ -55,7 +58,17 @@ void RemoveFolder(const std::string& path) {
         } while (FindNextFileA(search, &found));
         FindClose(search);
     }
-    RemovePath(path);
+    return RemovePath(path);
+}
+
+}  // namespace
+
+bool RemoveFolder(const std::string& path) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (RemoveFolderOnce(path)) return true;
+        Sleep(100);
+    }
+    return false;
 }
 
 std::string FolderOfThisProgram() {

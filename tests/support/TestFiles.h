@@ -10,10 +10,13 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 bool FolderExists(const std::string& path);
-// Deletes a folder and the files in it, whatever their attributes.
-void RemoveFolder(const std::string& path);
-// Deletes a file or an empty folder of that name, if there is one.
-void RemovePath(const std::string& path);
+// Deletes a folder and the files in it, whatever their attributes; gives a
+// program that still holds a file there a few seconds to let go. True when
+// nothing of that name is left.
+bool RemoveFolder(const std::string& path);
+// Deletes a file or an empty folder of that name, if there is one. True
+// when nothing of that name is left.
+bool RemovePath(const std::string& path);
 std::string FolderOfThisProgram();
 bool RunningOnWine();
 
@@ -22,6 +25,8 @@ class HiddenWindow {
 public:
     HiddenWindow();
     ~HiddenWindow();
+    HiddenWindow(const HiddenWindow&) = delete;
+    HiddenWindow& operator=(const HiddenWindow&) = delete;
     HWND Get() const { return window_; }
 
 private:

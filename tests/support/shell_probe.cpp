@@ -28,27 +28,34 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     GetStartupInfoA(&startup);
     const std::string argument = ArgumentOf(GetCommandLineA());
 
+    // The document is read and closed before anything is reported: a test
+    // that has seen the report may go on to hold, lock or delete the file.
     std::string bytes;
-    UniqueHandle file(CreateFileA(argument.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) {
+    bool opened = false;
+    {
+        UniqueHandle file(CreateFileA(argument.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        opened = file.IsValid();
         char buffer[65536];
         DWORD got = 0;
-        while (ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
+        while (opened && ReadFile(file.Get(), buffer, sizeof buffer, &got, nullptr) && got > 0)
             bytes.append(buffer, got);
     }
 
     const std::string record = argument + "\t" + GetCommandLineA() + "\t" +
                                std::to_string(startup.dwFlags) + "\t" +
-                               std::to_string(startup.wShowWindow) + "\t" + (file ? "1" : "0") +
+                               std::to_string(startup.wShowWindow) + "\t" + (opened ? "1" : "0") +
                                "\t" + std::to_string(bytes.size()) + "\t" +
                                std::to_string(Fnv1a(bytes.data(), bytes.size())) + "\n";
 
     char logPath[MAX_PATH];
     if (!GetEnvironmentVariableA("KAV_PROBE_LOG", logPath, MAX_PATH)) return 1;
-    UniqueHandle log(CreateFileA(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
+    // The test may clear the log at any time, also while it is open here.
+    UniqueHandle log(CreateFileA(logPath, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD written = 0;
-    WriteFile(log.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr);
+    if (!log || !WriteFile(log.Get(), record.data(), static_cast<DWORD>(record.size()), &written, nullptr) ||
+        written != record.size())
+        return 1;
     return 0;
 }
