@@ -22,7 +22,7 @@
 #include <new>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 namespace __gnu_cxx {
 void __verbose_terminate_handler() { std::abort(); }

@@ -1,8 +1,9 @@
-// The C++ runtime's locks, once-only calls and thread-local keys, over plain
-// Win32. The runtime asks for them (for its exception machinery) through the
-// POSIX thread interface; the general thread library behind that interface
-// would add about 29 KB, for a program whose own code runs on one thread.
-// These are still safe if another thread ever uses them.
+// The C++ runtime's locks and once-only calls, over plain Win32. The
+// runtime asks for them (for its exception machinery) through the POSIX
+// thread interface; the general thread library behind that interface would
+// add about 29 KB, for a program whose own code runs on one thread. These
+// are still safe if another thread ever uses them. (Nothing that the
+// program links asks for thread-local keys, on either architecture.)
 #include <windows.h>
 
 #include <cerrno>
@@ -77,27 +78,6 @@ int pthread_mutex_unlock(std::intptr_t* mutex) {
     if (!IsSetUp(value)) return EPERM;
     LeaveCriticalSection(reinterpret_cast<CRITICAL_SECTION*>(value));
     return 0;
-}
-
-// Keys hold the runtime's per-thread data; a thread's data is not freed
-// when that thread ends, which only matters for threads that come and go.
-int pthread_key_create(unsigned* key, void (* /*destructor*/)(void*)) {
-    const DWORD index = TlsAlloc();
-    if (index == TLS_OUT_OF_INDEXES) return EAGAIN;
-    *key = index;
-    return 0;
-}
-
-void* pthread_getspecific(unsigned key) {
-    // TlsGetValue resets the last error, which a caller may still want.
-    const DWORD lastError = GetLastError();
-    void* value = TlsGetValue(key);
-    SetLastError(lastError);
-    return value;
-}
-
-int pthread_setspecific(unsigned key, const void* value) {
-    return TlsSetValue(key, const_cast<void*>(value)) ? 0 : ENOMEM;
 }
 
 }  // extern "C"

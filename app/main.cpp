@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/nalog.h"
-#include "platform/Application.h"
-#include "platform/SystemLibraries.h"
+#include "platform/ui/Application.h"
+#include "platform/core/SystemLibraries.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictLibrariesToSystemFolder();

@@ -12,8 +12,8 @@
 
 #include "bench/Stopwatch.h"
 #include "documents/OpenDocument.h"
-#include "platform/FileSystem.h"
-#include "platform/ResourceStream.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/ResourceStream.h"
 
 namespace {
 

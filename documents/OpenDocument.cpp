@@ -1,8 +1,8 @@
 #include "documents/OpenDocument.h"
 
-#include "platform/FileSystem.h"
-#include "platform/ResourceStream.h"
-#include "platform/Shell.h"
+#include "platform/files/FileSystem.h"
+#include "platform/files/ResourceStream.h"
+#include "platform/files/Shell.h"
 
 void PrepareWorkingFolder() { CreateDir(kWorkingFolder); }
 

@@ -15,10 +15,15 @@ prepare_build run-prefix
 dpi=${KAV_DPI:-96}
 width=$((760 * dpi / 96)) height=$((700 * dpi / 96))
 start_xvfb "${width}x${height}"
-trap 'pkill -f "$run_build/app/Kavertin.exe" 2>/dev/null || true; "$root/tools/wine-services.sh" stop "$run_build"; stop_xvfb' EXIT
+desktop_pid=""
+# The desktop that this script started, by its process id; then the prefix's
+# services, which end the program that the desktop runs.
+trap '[ -z "$desktop_pid" ] || kill "$desktop_pid" 2>/dev/null || true
+      "$root/tools/wine-services.sh" stop "$run_build"; stop_xvfb' EXIT
 prepare_run_prefix
 run_prefix_dpi "$dpi"
-"${kav_wine[@]}" explorer /desktop=shell,"${width}x${height}" "$run_build/app/Kavertin.exe" </dev/null >/dev/null 2>&1 &
+"${kav_wine[@]}" explorer /desktop=shell,"${width}x${height}" "$kav_product" </dev/null >/dev/null 2>&1 &
+desktop_pid=$!
 sleep "${KAV_SCREENSHOT_DELAY:-6}"
 mkdir -p "$(dirname "$out")"
 import -window root "$out"

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "documents/OpenDocument.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
-#include "platform/Handles.h"
-#include "platform/ResourceStream.h"
+#include "platform/core/Exceptions.h"
+#include "platform/files/FileStream.h"
+#include "platform/core/Handles.h"
+#include "platform/files/ResourceStream.h"
 #include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/CompoundFile.h"
 #include "tests/support/ShellProbe.h"
@@ -232,7 +232,7 @@ TEST(FileStream, CreateModeReplacesTheFileAndSharesItWithNobody) {
     const std::string path = std::string(kWorkingFolder) + "\\stream.bin";
     WriteWholeFile(path, "an older and longer content");
     {
-        TFileStream stream(path.c_str(), TFileStream::fmCreate);
+        TFileStream stream(path.c_str());
         stream.WriteBuffer("new", 3);
         for (DWORD access : {DWORD{GENERIC_READ}, DWORD{GENERIC_WRITE}}) {
             UniqueHandle other(CreateFileA(path.c_str(), access,

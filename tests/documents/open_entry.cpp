@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "documents/OpenDocument.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "tests/support/TestFiles.h"
 
 int main(int argc, char** argv) {

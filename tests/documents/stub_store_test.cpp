@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "documents/OpenDocument.h"
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 #include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/TestFiles.h"
 

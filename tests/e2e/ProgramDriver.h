@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Handles.h"
+#include "platform/core/Handles.h"
 
 // Starts the real program and looks at it from outside, as a user's tools
 // would: its windows, their texts and places, the screen, the keyboard.

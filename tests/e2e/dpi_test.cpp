@@ -6,7 +6,7 @@
 
 #include <commctrl.h>
 
-#include "platform/Jpeg.h"
+#include "platform/graphics/Jpeg.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
 

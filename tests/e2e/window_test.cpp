@@ -10,7 +10,7 @@
 #include <stdexcept>
 
 #include "documents/Catalogue.h"
-#include "platform/Jpeg.h"
+#include "platform/graphics/Jpeg.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/TestFiles.h"

@@ -5,13 +5,13 @@
 #include <new>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/ComCtrls.h"
-#include "platform/Exceptions.h"
-#include "platform/Dpi.h"
-#include "platform/FormDescription.h"
-#include "platform/FormReader.h"
-#include "platform/Forms.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/PageControl.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/Dpi.h"
+#include "platform/description/FormDescription.h"
+#include "platform/ui/FormReader.h"
+#include "platform/ui/Form.h"
 
 namespace {
 

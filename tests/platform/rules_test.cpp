@@ -1,16 +1,17 @@
 // The window layer's pure rules, as tables of cases.
 #include <gtest/gtest.h>
 
-#include "platform/Dpi.h"
-#include "platform/Exceptions.h"
-#include "platform/ExtCtrls.h"
-#include "platform/FormDescription.h"
-#include "platform/FormReader.h"
-#include "platform/Forms.h"
-#include "platform/ImageScaling.h"
-#include "platform/Jpeg.h"
-#include "platform/TextRules.h"
-#include "platform/ThreadWindows.h"
+#include "platform/core/Dpi.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Image.h"
+#include "platform/description/FormDescription.h"
+#include "platform/ui/FormReader.h"
+#include "platform/ui/Form.h"
+#include "platform/graphics/ImageScaling.h"
+#include "platform/graphics/Jpeg.h"
+#include "platform/core/ApplicationTitle.h"
+#include "platform/ui/ErrorBox.h"
+#include "platform/ui/ThreadWindows.h"
 
 namespace {
 

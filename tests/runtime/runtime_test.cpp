@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Exceptions.h"
+#include "platform/core/Exceptions.h"
 
 extern "C" {
 int pthread_once(long* once, void (*initialise)());

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/Handles.h"
+#include "platform/core/Handles.h"
 
 std::optional<std::string> ReadWholeFile(const std::string& path) {
     UniqueHandle file(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -88,4 +88,15 @@ HiddenWindow::HiddenWindow()
     if (!window_) throw std::runtime_error("cannot create the owner window");
 }
 
-HiddenWindow::~HiddenWindow() { DestroyWindow(window_); }
+HiddenWindow::~HiddenWindow() {
+    if (window_) DestroyWindow(window_);
+}
+
+HiddenWindow& HiddenWindow::operator=(HiddenWindow&& other) noexcept {
+    if (this != &other) {
+        if (window_) DestroyWindow(window_);
+        window_ = other.window_;
+        other.window_ = nullptr;
+    }
+    return *this;
+}

@@ -27,6 +27,8 @@ public:
     ~HiddenWindow();
     HiddenWindow(const HiddenWindow&) = delete;
     HiddenWindow& operator=(const HiddenWindow&) = delete;
+    HiddenWindow(HiddenWindow&& other) noexcept : window_(other.window_) { other.window_ = nullptr; }
+    HiddenWindow& operator=(HiddenWindow&& other) noexcept;
     HWND Get() const { return window_; }
 
 private:

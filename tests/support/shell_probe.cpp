@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Handles.h"
+#include "platform/core/Handles.h"
 #include "tests/support/ShellProbe.h"
 
 namespace {

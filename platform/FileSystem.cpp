@@ -1,5 +1,0 @@
-#include "platform/FileSystem.h"
-
-#include <windows.h>
-
-bool CreateDir(const char* dir) { return CreateDirectoryA(dir, nullptr) != 0; }
