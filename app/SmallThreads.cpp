@@ -20,7 +20,8 @@ bool IsSetUp(std::intptr_t value) { return value < kLastStaticInitializer || val
 CRITICAL_SECTION* SectionOf(std::intptr_t* mutex) {
     const std::intptr_t value = *static_cast<volatile std::intptr_t*>(mutex);
     if (IsSetUp(value)) return reinterpret_cast<CRITICAL_SECTION*>(value);
-    auto* section = static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof(CRITICAL_SECTION)));
+    auto* section =
+        static_cast<CRITICAL_SECTION*>(HeapAlloc(GetProcessHeap(), 0, sizeof(CRITICAL_SECTION)));
     if (!section) return nullptr;
     InitializeCriticalSection(section);
     void* previous = InterlockedCompareExchangePointer(reinterpret_cast<void**>(mutex), section,

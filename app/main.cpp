@@ -3,8 +3,8 @@
 #include <optional>
 
 #include "app/nalog.h"
-#include "platform/ui/Application.h"
 #include "platform/core/SystemLibraries.h"
+#include "platform/ui/Application.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     RestrictLibrariesToSystemFolder();

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "platform/ui/PageControl.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PageControl.h"
 
 // The main window: the handbook's cover and one button per document. Its
 // controls come from the stored description "TFORM1".

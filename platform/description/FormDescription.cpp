@@ -129,7 +129,8 @@ private:
                 const auto item = Trim(items.substr(0, comma));
                 if (!IsIdentifier(item)) Fail("bad set element");
                 value.items.emplace_back(item);
-                items = comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
+                items =
+                    comma == std::string_view::npos ? std::string_view() : items.substr(comma + 1);
             }
         } else if (first == '{') {
             value.kind = PropertyValue::Kind::Binary;

@@ -8,5 +8,5 @@
 // takes longer to load than the rest of the program's start-up. Where it
 // cannot be loaded, the answer is SE_ERR_DLLNOTFOUND, as the shell itself
 // answers for a missing library.
-HINSTANCE ShellExecuteOnDemand(HWND owner, const char* verb, const char* file, const char* parameters,
-                               const char* directory, int show);
+HINSTANCE ShellExecuteOnDemand(HWND owner, const char* verb, const char* file,
+                               const char* parameters, const char* directory, int show);

@@ -7,8 +7,10 @@ TColor ColorFromName(const std::string& name) {
         const char* name;
         TColor color;
     } kNamed[] = {
-        {"clBtnFace", clBtnFace},           {"clWindowText", clWindowText},
-        {"clMenuHighlight", clMenuHighlight}, {"clBlack", 0x000000},
+        {"clBtnFace", clBtnFace},
+        {"clWindowText", clWindowText},
+        {"clMenuHighlight", clMenuHighlight},
+        {"clBlack", 0x000000},
         {"clWhite", 0xFFFFFF},
     };
     for (const auto& named : kNamed)

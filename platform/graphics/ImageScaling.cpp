@@ -12,8 +12,12 @@ int MulDivTruncated(int value, int numerator, int denominator) {
 Size ProportionalSize(Size picture, Size box) {
     if (picture.width <= box.width && picture.height <= box.height) return picture;
     // r = width / height; height from width is width / r, width from height is height * r.
-    const auto heightFor = [&](int width) { return MulDivTruncated(width, picture.height, picture.width); };
-    const auto widthFor = [&](int height) { return MulDivTruncated(height, picture.width, picture.height); };
+    const auto heightFor = [&](int width) {
+        return MulDivTruncated(width, picture.height, picture.width);
+    };
+    const auto widthFor = [&](int height) {
+        return MulDivTruncated(height, picture.width, picture.height);
+    };
     if (picture.width > picture.height) {
         Size drawn{box.width, heightFor(box.width)};
         if (drawn.height > box.height) drawn = {widthFor(box.height), box.height};

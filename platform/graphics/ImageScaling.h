@@ -24,7 +24,8 @@ Size ProportionalSize(Size picture, Size box);
 inline constexpr std::uint64_t kMaxDrawnPixels = std::uint64_t{1} << 25;
 inline bool CanBeDrawn(Size size) {
     return size.width >= 0 && size.height >= 0 &&
-           static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <= kMaxDrawnPixels;
+           static_cast<std::uint64_t>(size.width) * static_cast<std::uint64_t>(size.height) <=
+               kMaxDrawnPixels;
 }
 
 // The source column (or row) under the centre of target column x:
@@ -39,7 +40,8 @@ inline int NearestSource(int x, int sourceSize, int targetSize) {
 template <typename SourcePixel>
 std::vector<std::uint32_t> ScaleNearest(Size from, Size to, SourcePixel sourcePixel) {
     if (!CanBeDrawn(to)) throw Exception("The picture is too large to be drawn");
-    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) * static_cast<std::size_t>(to.height));
+    std::vector<std::uint32_t> target(static_cast<std::size_t>(to.width) *
+                                      static_cast<std::size_t>(to.height));
     std::vector<int> columns(to.width);
     for (int x = 0; x < to.width; ++x) columns[x] = NearestSource(x, from.width, to.width);
     std::uint32_t* out = target.data();

@@ -19,7 +19,8 @@ public:
     // order of a 32-bit device-independent bitmap.
     std::uint32_t Pixel(int x, int y) const {
         const unsigned char* rgb = rgb_.get() + 3 * (static_cast<std::size_t>(y) * size_.width + x);
-        return static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 | rgb[2];
+        return static_cast<std::uint32_t>(rgb[0]) << 16 | static_cast<std::uint32_t>(rgb[1]) << 8 |
+               rgb[2];
     }
 
 private:

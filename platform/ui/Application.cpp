@@ -4,12 +4,12 @@
 
 #include <vector>
 
+#include "platform/core/ApplicationTitle.h"
 #include "platform/core/Dpi.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Form.h"
 #include "platform/core/SystemLibraries.h"
-#include "platform/core/ApplicationTitle.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/Form.h"
 #include "platform/ui/ThreadWindows.h"
 
 TApplication* Application = nullptr;
@@ -85,9 +85,11 @@ void TApplication::Initialize() {
     // controls are no KnownDLL, so an import would be looked for in the
     // program's own folder first. Kept loaded, as its window classes are.
     using InitFunction = BOOL(WINAPI*)(const INITCOMMONCONTROLSEX*);
-    const auto initialize = FunctionOf<InitFunction>(LoadSystemLibrary("comctl32.dll"), "InitCommonControlsEx");
+    const auto initialize =
+        FunctionOf<InitFunction>(LoadSystemLibrary("comctl32.dll"), "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TAB_CLASSES};
-    if (!initialize || !initialize(&controls)) throw Exception("The common controls cannot be loaded");
+    if (!initialize || !initialize(&controls))
+        throw Exception("The common controls cannot be loaded");
 }
 
 void TApplication::Run() {

@@ -23,6 +23,7 @@ TWinControl::CreateParams TButton::GetCreateParams() {
     params.windowClass = "BUTTON";
     params.ownClass = false;
     params.caption = caption_;
-    params.style = WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON | (tabStop_ ? WS_TABSTOP : 0);
+    params.style =
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_PUSHBUTTON | (tabStop_ ? WS_TABSTOP : 0);
     return params;
 }

@@ -41,7 +41,8 @@ bool TControl::ReadProperty(const std::string& name, const PropertyValue& value,
         } else if (field == "Color") {
             reader.Color(value);  // checked only: see TFont
         } else if (field == "Charset") {
-            if (reader.Identifier(value) != "DEFAULT_CHARSET") reader.Fail("unsupported Font.Charset");
+            if (reader.Identifier(value) != "DEFAULT_CHARSET")
+                reader.Fail("unsupported Font.Charset");
             ownFont_->charset = DEFAULT_CHARSET;
         } else if (field == "Style") {
             ownFont_->bold = false;

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Handles.h"
 #include "platform/description/FormDescription.h"
 #include "platform/graphics/Colors.h"
 #include "platform/graphics/Font.h"
-#include "platform/core/Handles.h"
 
 class FormReader;
 class TWinControl;
@@ -137,4 +137,3 @@ private:
     MessageRoute<TWinControl> route_{*this};
     std::vector<TControl*> controls_;
 };
-

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/ui/Application.h"
 #include "platform/core/Dpi.h"
-#include "platform/ui/FormReader.h"
 #include "platform/files/ResourceStream.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FormReader.h"
 
 bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, FormReader& reader) {
     if (name == "Caption") {
@@ -21,7 +21,8 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
         if (!(color_ & kSystemColor)) reader.Fail("the window colour must be a system colour");
     } else if (name == "BorderStyle") {
         const std::string& style = reader.Identifier(value);
-        if (style != "bsSingle" && style != "bsSizeable") reader.Fail("unsupported BorderStyle " + style);
+        if (style != "bsSingle" && style != "bsSizeable")
+            reader.Fail("unsupported BorderStyle " + style);
         sizeable_ = style == "bsSizeable";
     } else if (name == "BorderIcons") {
         systemMenu_ = minimizeBox_ = maximizeBox_ = false;
@@ -37,7 +38,8 @@ bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, Fo
             }
         }
     } else if (name == "PixelsPerInch") {
-        if (reader.Integer(value) != kDesignDpi) reader.Fail("the layout must be designed at 96 dpi");
+        if (reader.Integer(value) != kDesignDpi)
+            reader.Fail("the layout must be designed at 96 dpi");
     } else if (name == "TextHeight") {
         reader.Integer(value);  // "0" in the design font: 13 pixels at 96 dpi
     } else {
@@ -66,7 +68,8 @@ TWinControl::CreateParams TForm::GetCreateParams() {
                    (sizeable_ ? WS_THICKFRAME : 0);
     RECT frame{0, 0, clientWidth_, clientHeight_};
     AdjustWindowRectEx(&frame, params.style, FALSE, 0);
-    params.bounds = {left_, top_, left_ + frame.right - frame.left, top_ + frame.bottom - frame.top};
+    params.bounds = {left_, top_, left_ + frame.right - frame.left,
+                     top_ + frame.bottom - frame.top};
     // Owned by the application's window, which carries the taskbar button.
     params.parent = Application->Handle();
     params.background = GetSysColorBrush(color_ & 0xFF);
@@ -110,8 +113,9 @@ std::vector<TWinControl*> TForm::TabList() const {
         for (TControl* control : parent.Controls()) {
             if (!control->IsWindowed()) continue;
             auto* child = static_cast<TWinControl*>(control);
-            const auto after = std::upper_bound(children.begin(), children.end(), child,
-                                                [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
+            const auto after = std::upper_bound(
+                children.begin(), children.end(), child,
+                [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
             children.insert(after, child);
         }
         for (TWinControl* child : children) {

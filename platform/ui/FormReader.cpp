@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "platform/ui/PageControl.h"
+#include "platform/core/AnsiText.h"
 #include "platform/core/Dpi.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Image.h"
-#include "platform/ui/Form.h"
 #include "platform/ui/Button.h"
-#include "platform/core/AnsiText.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PageControl.h"
 
 namespace {
 
@@ -40,7 +40,8 @@ void FormReader::Read(const ObjectDescription& root) {
 void FormReader::ReadChildren(const ObjectDescription& object, TWinControl& parent) {
     for (const ObjectDescription& child : object.children) {
         current_ = &child;
-        if (Find(child.name) || child.name == form_.Name()) Fail("a second object named " + child.name);
+        if (Find(child.name) || child.name == form_.Name())
+            Fail("a second object named " + child.name);
         std::unique_ptr<TControl> created = CreateControl(child.className, &form_);
         if (!created) Fail("unknown class " + child.className);
         TControl* control = form_.InsertComponent(std::move(created));

@@ -13,8 +13,7 @@ constexpr char kJpegClassName[] = "TJPEGImage";
 
 }  // namespace
 
-bool TImage::ReadProperty(const std::string& name, const PropertyValue& value,
-                          FormReader& reader) {
+bool TImage::ReadProperty(const std::string& name, const PropertyValue& value, FormReader& reader) {
     if (name == "Proportional") {
         proportional_ = reader.Boolean(value);
     } else if (name == "Stretch") {
@@ -41,7 +40,8 @@ bool TImage::ReadProperty(const std::string& name, const PropertyValue& value,
 void TImage::Loaded(FormReader& reader) {
     const Size picture = picture_.Dimensions();
     const Size box{width_, height_};
-    if (box.width > 0 && box.height > 0 && !CanBeDrawn(box)) reader.Fail(Name() + " is too large to be drawn");
+    if (box.width > 0 && box.height > 0 && !CanBeDrawn(box))
+        reader.Fail(Name() + " is too large to be drawn");
     if (picture.width == 0 || box.width <= 0 || box.height <= 0) return;
     if (proportional_) {
         drawn_ = ProportionalSize(picture, box);
@@ -50,7 +50,8 @@ void TImage::Loaded(FormReader& reader) {
     } else {
         drawn_ = picture;
     }
-    drawnPixels_ = ScaleNearest(picture, drawn_, [this](int x, int y) { return picture_.Pixel(x, y); });
+    drawnPixels_ =
+        ScaleNearest(picture, drawn_, [this](int x, int y) { return picture_.Pixel(x, y); });
 }
 
 RECT TImage::DrawnRect() const {
@@ -75,7 +76,7 @@ void TImage::Paint(HDC dc) {
     // The picture never spills out of its box.
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, left_, top_, left_ + width_, top_ + height_);
-    SetDIBitsToDevice(dc, drawn.left, drawn.top, drawn_.width, drawn_.height, 0, 0, 0, drawn_.height,
-                      drawnPixels_.data(), &info, DIB_RGB_COLORS);
+    SetDIBitsToDevice(dc, drawn.left, drawn.top, drawn_.width, drawn_.height, 0, 0, 0,
+                      drawn_.height, drawnPixels_.data(), &info, DIB_RGB_COLORS);
     RestoreDC(dc, saved);
 }

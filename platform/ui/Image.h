@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/ui/Controls.h"
 #include "platform/graphics/Jpeg.h"
+#include "platform/ui/Controls.h"
 
 // A picture drawn by its parent, without a window of its own. The stored
 // picture is scaled once, when the description has been read.

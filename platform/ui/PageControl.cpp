@@ -2,8 +2,8 @@
 
 #include <commctrl.h>
 
-#include "platform/ui/FormReader.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/FormReader.h"
 
 bool TPageControl::ReadProperty(const std::string& name, const PropertyValue& value,
                                 FormReader& reader) {

@@ -3,15 +3,16 @@
 // through the system's message dispatch, so each is caught here and shown.
 #include <string>
 
+#include "platform/core/Exceptions.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Controls.h"
-#include "platform/core/Exceptions.h"
 
 namespace {
 
 LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
-        auto* target = static_cast<MessageTarget*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        auto* target =
+            static_cast<MessageTarget*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(target));
         target->Attach(window);
     }
@@ -49,7 +50,7 @@ void RegisterOnce(const WindowRequest& request) {
 HWND CreateWindowFor(const WindowRequest& request, MessageTarget* target) {
     if (target) RegisterOnce(request);
     const RECT& r = request.bounds;
-    return CreateWindowExA(request.exStyle, request.windowClass.c_str(), request.caption.c_str(), request.style,
-                           r.left, r.top, r.right - r.left, r.bottom - r.top, request.parent, nullptr,
-                           GetModuleHandleA(nullptr), target);
+    return CreateWindowExA(request.exStyle, request.windowClass.c_str(), request.caption.c_str(),
+                           request.style, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                           request.parent, nullptr, GetModuleHandleA(nullptr), target);
 }
