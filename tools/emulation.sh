@@ -10,7 +10,10 @@
 #   kept in build/emulator/.
 # - It is registered for 32-bit ELF programs in a binfmt_misc instance of a
 #   private user and mount namespace (tools/in-emulation), so nothing on the
-#   machine changes outside the script's own processes.
+#   machine changes outside the script's own processes. Where the kernel
+#   gives a namespace no binfmt_misc of its own (before Linux 6.7) or user
+#   namespaces are not allowed, root registers it on the machine instead,
+#   and says so.
 
 kav_root=${kav_root:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 kav_emulator_dir="$kav_root/build/emulator"
@@ -61,6 +64,29 @@ kav_run_32bit() {
   fi
   local qemu
   qemu=$(kav_fetch_emulator) || exit 1
-  exec unshare --user --map-root-user --mount --propagation private \
-    "$kav_root/tools/in-emulation" "$qemu" bash "$@"
+  if unshare --user --map-root-user --mount --propagation private \
+       sh -c 'mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc' 2>/dev/null; then
+    exec unshare --user --map-root-user --mount --propagation private \
+      "$kav_root/tools/in-emulation" "$qemu" bash "$@"
+  fi
+  kav_register_on_machine "$qemu"
+}
+
+# The fallback: the same registration in the machine's own binfmt_misc.
+kav_register_on_machine() {
+  local qemu=$1 binfmt=/proc/sys/fs/binfmt_misc
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "emulation: no private namespace here, and only root may register qemu-i386 on the machine" >&2
+    exit 1
+  fi
+  [ -f "$binfmt/register" ] || mount -t binfmt_misc binfmt_misc "$binfmt"
+  if [ ! -e "$binfmt/kavertin-i386" ]; then
+    "$kav_root/tools/in-emulation" --register-only "$qemu"
+    echo "emulation: qemu-i386 registered on this machine as binfmt_misc entry kavertin-i386" \
+      "(echo -1 > $binfmt/kavertin-i386 removes it)" >&2
+  fi
+  KAV_EMULATION="$("$qemu" --version | head -n 1), registered on the machine"
+  export KAV_EMULATION
+  kav_runs_32bit || { echo "emulation: 32-bit programs still do not run" >&2; exit 1; }
+  echo "32-bit programs: emulated by $KAV_EMULATION"
 }
