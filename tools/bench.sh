@@ -3,8 +3,8 @@
 # time and memory, a press, and the size of its own code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_setup
 . "$root/tools/xvfb.sh"
 # Timings mean something only natively: the x86_64 twin is measured. The
 # size is the shipped i686 program's.

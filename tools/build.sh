@@ -5,6 +5,13 @@ kav_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 kav_product="$kav_root/build/i686/app/Kavertin.exe"
 . "$kav_root/tools/emulation.sh"
 
+# Installs what is missing (setup.sh), once a run: a script that runs itself
+# again under emulation, or starts another script, does not check twice.
+kav_setup() {
+  [ -n "${KAV_SET_UP:-}" ] || "$kav_root/tools/setup.sh"
+  export KAV_SET_UP=1
+}
+
 kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
   local arch=$1 dir=$2
   shift 2

@@ -23,8 +23,8 @@ exec_quoted() {
 }
 
 install_entry() {
-  "$root/tools/setup.sh"
   . "$root/tools/build.sh"
+  kav_setup
   build_product
   mkdir -p "$(dirname "$entry")" "$(dirname "$icon")"
   work=$(mktemp -d)

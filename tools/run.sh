@@ -7,8 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 if [ -z "${DISPLAY:-}" ]; then
   exec "$root/tools/screenshot.sh" "$root/build/screenshot.png"
 fi
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_setup
 kav_run_32bit "$0" "$@"
 prepare_build run-prefix
 echo "program file: $kav_product"

@@ -5,8 +5,8 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:?output .png}")
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_setup
 kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
 prepare_build run-prefix

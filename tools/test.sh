@@ -4,8 +4,8 @@
 # cannot run 32-bit x86 code, under user-mode emulation (emulation.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/setup.sh"
 . "$root/tools/build.sh"
+kav_setup
 kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
 prepare_build

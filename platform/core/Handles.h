@@ -69,9 +69,8 @@ private:
     Handle handle_ = nullptr;
 };
 
-// BeginPaint and EndPaint as one scope: the update region is validated
-// however the painting ends, so a failure while painting does not bring
-// the same paint, and the same failure, back at once.
+// BeginPaint and EndPaint as one scope: however the painting ends, the
+// device context goes back to the system and the caret shows again.
 class PaintScope {
 public:
     explicit PaintScope(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}

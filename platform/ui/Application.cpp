@@ -93,7 +93,7 @@ void TApplication::Initialize() {
 }
 
 void TApplication::Run() {
-    if (!mainForm_) return;
+    if (!MainForm()) return;
     SetWindowPos(handle_, nullptr, 0, 0, 0, 0,
                  SWP_SHOWWINDOW | SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER);
     switch (StartShowState()) {
@@ -101,15 +101,15 @@ void TApplication::Run() {
             ShowWindow(handle_, SW_SHOWMINNOACTIVE);
             break;
         case SW_SHOWMAXIMIZED:
-            ShowWindow(mainForm_->Handle(), SW_SHOWMAXIMIZED);
+            ShowWindow(MainForm()->Handle(), SW_SHOWMAXIMIZED);
             break;
         default:
-            ShowWindow(mainForm_->Handle(), SW_SHOWNORMAL);
+            ShowWindow(MainForm()->Handle(), SW_SHOWNORMAL);
     }
     MSG message;
     while (GetMessageA(&message, nullptr, 0, 0) > 0) {
         try {
-            if (mainForm_->DialogKey(message)) continue;
+            if (MainForm()->DialogKey(message)) continue;
             TranslateMessage(&message);
             DispatchMessageA(&message);
         } catch (...) {
@@ -140,15 +140,15 @@ LRESULT CALLBACK TApplication::WatchFocus(int code, WPARAM wParam, LPARAM lParam
 }
 
 void TApplication::Minimize() {
-    if (mainForm_) ShowWindow(mainForm_->Handle(), SW_HIDE);
+    if (MainForm()) ShowWindow(MainForm()->Handle(), SW_HIDE);
     ShowWindow(handle_, SW_MINIMIZE);
 }
 
 void TApplication::Restore() {
     ShowWindow(handle_, SW_RESTORE);
-    if (!mainForm_) return;
-    ShowWindow(mainForm_->Handle(), SW_SHOW);
-    SetForegroundWindow(mainForm_->Handle());
+    if (!MainForm()) return;
+    ShowWindow(MainForm()->Handle(), SW_SHOW);
+    SetForegroundWindow(MainForm()->Handle());
 }
 
 LRESULT TApplication::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,18 +162,18 @@ LRESULT TApplication::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                     Restore();
                     return 0;
                 case SC_CLOSE:
-                    if (mainForm_) PostMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+                    if (MainForm()) PostMessageA(MainForm()->Handle(), WM_CLOSE, 0, 0);
                     return 0;
             }
             break;
         case WM_SETFOCUS:
             // Activation through the taskbar button lands here: pass it on.
-            if (mainForm_ && IsWindowVisible(mainForm_->Handle()) &&
-                IsWindowEnabled(mainForm_->Handle()))
-                SetActiveWindow(mainForm_->Handle());
+            if (MainForm() && IsWindowVisible(MainForm()->Handle()) &&
+                IsWindowEnabled(MainForm()->Handle()))
+                SetActiveWindow(MainForm()->Handle());
             return 0;
         case WM_CLOSE:
-            if (mainForm_) PostMessageA(mainForm_->Handle(), WM_CLOSE, 0, 0);
+            if (MainForm()) PostMessageA(MainForm()->Handle(), WM_CLOSE, 0, 0);
             return 0;
     }
     return DefWindowProcA(handle_, message, wParam, lParam);

@@ -27,7 +27,6 @@ public:
     void CreateForm(Form*& reference) {
         reference = InsertComponent(std::make_unique<Form>(this));
         forms_.push_back(reference);
-        if (!mainForm_) mainForm_ = reference;
     }
 
     // Shows the main form as the start request asks, then dispatches
@@ -47,7 +46,8 @@ public:
     HWND Handle() const { return handle_; }
     const std::string& Title() const { return title_; }
     HICON Icon() const { return icon_; }
-    TForm* MainForm() const { return mainForm_; }
+    // The first form created, or nothing yet.
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front(); }
 
     void Attach(HWND window) { handle_ = window; }
     void Detach() { handle_ = nullptr; }
@@ -68,7 +68,6 @@ private:
     HICON icon_ = nullptr;
     HWND handle_ = nullptr;
     MessageRoute<TApplication> route_{*this};
-    TForm* mainForm_ = nullptr;
     std::vector<TForm*> forms_;
     Hook focusWatch_;
 };

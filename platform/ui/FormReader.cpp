@@ -31,7 +31,7 @@ void FormReader::Read(const ObjectDescription& root) {
     ReadChildren(root, form_);
     current_ = &root;
     form_.Loaded(*this);
-    for (const ReadControl& read : components_) {
+    for (const ReadControl& read : controls_) {
         current_ = read.description;
         read.control->Loaded(*this);
     }
@@ -47,7 +47,7 @@ void FormReader::ReadChildren(const ObjectDescription& object, TWinControl& pare
         TControl* control = form_.InsertComponent(std::move(created));
         control->SetName(child.name);
         control->SetParent(&parent);
-        components_.push_back({control, &child});
+        controls_.push_back({control, &child});
         ReadProperties(child, *control);
         form_.BindField(child.name, control);
         if (!child.children.empty()) {
@@ -68,7 +68,7 @@ void FormReader::Fail(const std::string& what) const {
 }
 
 TComponent* FormReader::Find(const std::string& name) const {
-    for (const ReadControl& read : components_)
+    for (const ReadControl& read : controls_)
         if (read.control->Name() == name) return read.control;
     return nullptr;
 }

@@ -49,5 +49,5 @@ private:
         TControl* control;
         const ObjectDescription* description;
     };
-    std::vector<ReadControl> components_;
+    std::vector<ReadControl> controls_;  // in description order
 };

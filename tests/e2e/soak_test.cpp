@@ -49,8 +49,7 @@ std::string EmbeddedDocument(const CatalogueEntry& entry) {
 // A press on a copy that another program holds open: one error box, which
 // is closed as a user would. Returns its message.
 std::string FailingPress(const RunningProgram& program, HWND button, const CatalogueEntry& entry) {
-    UniqueHandle holder(CreateFileA(entry.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const UniqueHandle holder = HoldOpen(entry.targetPath);
     if (!holder) return "(the file could not be held: " + std::to_string(GetLastError()) + ")";
     PostMessageA(button, BM_CLICK, 0, 0);
     HWND box = program.WaitForErrorBox();

@@ -41,6 +41,15 @@ struct MainWindowParts {
 
 using MainWindow = CleanWorkingFolder;
 
+constexpr char kHeldCopy[] = "held open by a word processor";
+
+// An earlier copy of the entry's document, open in a word processor.
+UniqueHandle HeldOpenCopy(const CatalogueEntry& entry) {
+    CreateDirectoryA(kWorkingFolder, nullptr);
+    WriteWholeFile(entry.targetPath, kHeldCopy);
+    return HoldOpen(entry.targetPath);
+}
+
 TEST_F(MainWindow, LayoutStylesAndCaptionsAreAsDesigned) {
     RunningProgram program(gProgram);
     MainWindowParts parts(program);
@@ -264,10 +273,7 @@ TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
     MainWindowParts parts(program);
     ASSERT_EQ(parts.buttons.size(), 8u);
     const CatalogueEntry& locked = kCatalogue[1];
-    CreateDirectoryA(kWorkingFolder, nullptr);
-    WriteWholeFile(locked.targetPath, "held open by a word processor");
-    UniqueHandle holder(CreateFileA(locked.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle holder = HeldOpenCopy(locked);
     ASSERT_TRUE(holder);
 
     PostMessageA(parts.buttons[1], BM_CLICK, 0, 0);
@@ -298,7 +304,7 @@ TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
     EXPECT_TRUE(WaitUntil([&] { return program.GuiThreadInfo().hwndFocus == parts.buttons[1]; }))
         << "the focus goes back to the pressed button";
     holder.Close();
-    EXPECT_EQ(ReadWholeFile(locked.targetPath), "held open by a word processor");
+    EXPECT_EQ(ReadWholeFile(locked.targetPath), kHeldCopy);
 
     PostMessageA(parts.buttons[0], BM_CLICK, 0, 0);
     EXPECT_TRUE(probe_.WaitFor(kCatalogue[0].targetPath)) << "another button works at once";
@@ -327,10 +333,7 @@ TEST_F(MainWindow, AfterAFailedKeyboardPressOurWindowIsInFrontWithTheFocusOnTheB
     MainWindowParts parts(program);
     ASSERT_NO_FATAL_FAILURE(TabToTheSecondButton(program, parts));
     const CatalogueEntry& locked = kCatalogue[1];
-    CreateDirectoryA(kWorkingFolder, nullptr);
-    WriteWholeFile(locked.targetPath, "held open by a word processor");
-    UniqueHandle holder(CreateFileA(locked.targetPath, GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle holder = HeldOpenCopy(locked);
     ASSERT_TRUE(holder);
 
     PressKey(VK_SPACE);

@@ -78,6 +78,11 @@ std::string FolderOfThisProgram() {
     return folder.substr(0, folder.find_last_of('\\'));
 }
 
+UniqueHandle HoldOpen(const std::string& path) {
+    return UniqueHandle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 bool RunningOnWine() {
     return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/Handles.h"
+
 // Small file helpers for tests; paths are ANSI (Windows-1251 here).
 std::optional<std::string> ReadWholeFile(const std::string& path);
 void WriteWholeFile(const std::string& path, const std::string& bytes);
@@ -18,6 +20,9 @@ bool RemoveFolder(const std::string& path);
 // when nothing of that name is left.
 bool RemovePath(const std::string& path);
 std::string FolderOfThisProgram();
+// Opens a file as a word processor holds a document: for reading and
+// writing, shared with nobody; made if missing. Invalid when it cannot.
+UniqueHandle HoldOpen(const std::string& path);
 bool RunningOnWine();
 
 // A top-level window that stays hidden: the owner handed to the shell.
