@@ -1,30 +1,49 @@
 #!/usr/bin/env bash
-# Turns the HTML sources in resources/documents/source into the Word 97-2003
-# files that the program embeds (resources/documents/*.doc). Needs LibreOffice;
-# building the program does not, since the .doc files are committed.
+# Turns the Markdown sources in resources/documents/source into the Word
+# 97-2003 files that the program embeds, named after the buttons' captions
+# (resources/documents/*.doc). pandoc makes OpenDocument text; LibreOffice
+# (make-documents.py) gives it page, footer, typeface, language, table and
+# contents settings and saves it as .doc. Building the program needs none of
+# this: the .doc files are committed.
+#   tools/make-documents.sh            all eight
+#   tools/make-documents.sh --inspect  prints the committed files' structure
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 source_dir="$root/resources/documents/source"
 out_dir="$root/resources/documents"
 
-if ! command -v soffice >/dev/null; then
+needed=(pandoc libreoffice-writer-nogui python3-uno python3-olefile)
+missing=()
+for package in "${needed[@]}"; do
+  [ "$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null)" = "install ok installed" ] ||
+    missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
-  "${sudo[@]}" apt-get install -y -q --no-install-recommends libreoffice-writer-nogui
+  "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-}" = --inspect ]; then
+  exec /usr/bin/python3 "$root/tools/make-documents.py" --inspect "$out_dir"/*.doc
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-style=$(cat "$source_dir/style.css")
-for html in "$source_dir"/*.html; do
-  name=$(basename "$html")
-  # The writer's HTML import reads inline styles only, and table borders
-  # only from the table's attributes.
-  awk -v style="$style" '
-    /<link rel="stylesheet"/ { print "<style>" style "</style>"; next }
-    { gsub(/<table>/, "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">"); print }
-  ' "$html" > "$work/$name"
+# Entry n's source is source/0n-*.md; its file is named after Button n.
+: >"$work/names"
+for n in 1 2 3 4 5 6 7 8; do
+  source=$(echo "$source_dir"/0"$n"-*.md)
+  [ -f "$source" ] || { echo "make-documents: no source for entry $n" >&2; exit 1; }
+  caption=$(awk -v button="object Button$n: TButton" '
+    index($0, button) { inside = 1 }
+    inside && /Caption = / { sub(/^[^\x27]*\x27/, ""); sub(/\x27$/, ""); print; exit }
+  ' "$root/resources/nalog.dfm.in")
+  stem=$(basename "$source" .md)
+  # Blanks to fill in ("«___» ______ 20__ г.") are underscores, not emphasis.
+  perl -pe 's/(_{2,})/"\\_" x length($1)/ge' "$source" >"$work/$stem.md"
+  pandoc --from markdown --to odt --metadata lang=ru-RU --metadata toc-title=Содержание \
+    --output "$work/$stem.odt" "$work/$stem.md"
+  printf '%s\t%s\n' "$stem" "$caption.doc" >>"$work/names"
 done
-
-HOME="$work" soffice --headless --infilter="HTML (StarWriter)" \
-  --convert-to 'doc:MS Word 97' --outdir "$out_dir" "$work"/*.html >/dev/null
-ls -l "$out_dir"/*.doc
+/usr/bin/python3 "$root/tools/make-documents.py" "$work" "$out_dir" "$work/names"
+/usr/bin/python3 "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$out_dir"

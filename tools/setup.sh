@@ -9,6 +9,8 @@ packages=(
   wine wine64 wine32:i386 fonts-wine
   xvfb xauth locales
   googletest libstb-dev
+  python3 python3-olefile catdoc
+  osslsigncode openssl
   imagemagick
   desktop-file-utils icoutils x11-utils libglib2.0-bin
 )

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Each document lands on the Linux disk under its Cyrillic name, byte for byte
-# the committed file. Arguments: BUILD_DIR OPEN_ENTRY_EXE
+# the file that the build embedded for it. Arguments: BUILD_DIR OPEN_ENTRY_EXE
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
@@ -17,7 +17,8 @@ names=(
   "Текст УП"
   "Типовой план счетов"
 )
-sources=("$root"/resources/documents/0[1-8]-*.doc)
+# The documents in catalogue order, as the build checked and embedded them.
+mapfile -t sources <"$build/resources/documents.list"
 folder="$WINEPREFIX/drive_c/Kavertin"
 
 failures=0
