@@ -101,19 +101,28 @@ def check_word_document(path):
     if major != 3 or sector_shift != 9:
         return f'a compound file of unknown version {major} (sector shift {sector_shift})', None
 
+    # A cut-off file shows as sectors in use beyond its end: the allocation
+    # table's own sectors, or any sector that the table marks as used.
     sectors_in_file = (size - SECTOR) // SECTOR
-    fat_sectors = struct.unpack_from('<109I', header, 0x4C)[:struct.unpack_from('<I', header, 0x2C)[0]]
+    fat_count = struct.unpack_from('<I', header, 0x2C)[0]
+    fat_sectors = struct.unpack_from('<109I', header, 0x4C)[:min(fat_count, 109)]
     if any(sector >= sectors_in_file for sector in fat_sectors):
         return f'truncated: {size} bytes, its allocation table lies beyond the end', None
+    with open(path, 'rb') as file:
+        data = file.read()
+    per_fat_sector = SECTOR // 4
+    for number, fat_sector in enumerate(fat_sectors):
+        table = struct.unpack_from(f'<{per_fat_sector}I', data, SECTOR * (fat_sector + 1))
+        used = [i for i, next_sector in enumerate(table) if next_sector != FREE_SECTOR]
+        last = number * per_fat_sector + used[-1] if used else -1
+        if last >= sectors_in_file:
+            needed = SECTOR * (last + 2)
+            return f'truncated: {size} bytes where its sectors need {needed}', None
     try:
         ole = olefile.OleFileIO(path)
     except Exception as error:  # olefile reports structure faults in several types
         return f'a damaged compound file ({error})', None
     with ole:
-        used = [index for index, next_sector in enumerate(ole.fat) if next_sector != FREE_SECTOR]
-        if used and used[-1] >= sectors_in_file:
-            needed = SECTOR * (used[-1] + 2)
-            return f'truncated: {size} bytes where its sectors need {needed}', None
         if not ole.exists('WordDocument'):
             streams = sorted('/'.join(entry) for entry in ole.listdir())
             for stream, kind in OTHER_PROGRAMS.items():
