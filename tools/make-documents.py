@@ -21,6 +21,7 @@ import tempfile
 import time
 
 import uno
+from com.sun.star.util import DateTime
 from com.sun.star.beans import PropertyValue
 from com.sun.star.connection import NoConnectException
 from com.sun.star.lang import Locale
@@ -31,6 +32,18 @@ RUSSIAN = Locale('ru', 'RU', '')
 # 1/100 mm: A4, with the margins of office papers here (left 30 mm for binding).
 PAGE = dict(Width=21000, Height=29700, LeftMargin=3000, RightMargin=1500,
             TopMargin=2000, BottomMargin=2000)
+
+
+def source_date():
+    moment = time.gmtime(int(os.environ.get('SOURCE_DATE_EPOCH', '1356998400')))
+    value = DateTime()
+    value.Year, value.Month, value.Day = moment.tm_year, moment.tm_mon, moment.tm_mday
+    value.Hours, value.Minutes, value.Seconds = moment.tm_hour, moment.tm_min, moment.tm_sec
+    value.IsUTC = True
+    return value
+
+
+SOURCE_DATE = source_date()
 CENTER = 3  # com.sun.star.style.ParagraphAdjust.CENTER
 ARABIC = 4  # com.sun.star.style.NumberingType.ARABIC
 CURRENT_PAGE = 1  # com.sun.star.text.PageNumberType.CURRENT
@@ -137,10 +150,23 @@ def finish(office, odt, doc):
     try:
         set_styles(document)
         set_tables(document)
-        document.DocumentProperties.Language = RUSSIAN  # the title comes from the source
+        info = document.DocumentProperties  # the title comes from the source
+        info.Language = RUSSIAN
+        # Dates of the sources, not of this run, so that runs repeat.
+        info.CreationDate = info.ModificationDate = SOURCE_DATE
+        info.EditingDuration = 0
+        info.EditingCycles = 1
         indexes = document.DocumentIndexes
         for index in range(indexes.Count):
             indexes.getByIndex(index).update()
+        # The statistics that the file records are counted in idle time;
+        # asking for them, after a full layout, counts them all now, so that
+        # every run agrees.
+        _ = document.CurrentController.PageCount  # lays out every page first
+        document.TextFields.refresh()
+        _ = (document.WordCount, document.ParagraphCount, document.CharacterCount)
+        # Saving a modified document stamps it with the time of the save.
+        document.setModified(False)
         document.storeToURL(uno.systemPathToFileUrl(os.path.abspath(doc)),
                             properties(FilterName='MS Word 97', Overwrite=True))
     finally:

@@ -45,5 +45,11 @@ for n in 1 2 3 4 5 6 7 8; do
     --output "$work/$stem.odt" "$work/$stem.md"
   printf '%s\t%s\n' "$stem" "$caption.doc" >>"$work/names"
 done
-/usr/bin/python3 "$root/tools/make-documents.py" "$work" "$out_dir" "$work/names"
+# Repeatable ids (bookmarks of the contents) from LibreOffice's random source,
+# and the sources' last commit as the documents' date.
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct -- "$source_dir" 2>/dev/null || true)
+  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
+fi
+SAL_RAND_REPEATABLE=1 /usr/bin/python3 "$root/tools/make-documents.py" "$work" "$out_dir" "$work/names"
 /usr/bin/python3 "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$out_dir"
