@@ -159,7 +159,7 @@ TEST_F(DocumentLibrary, FileInPlaceOfTheFolderFailsOnlyAtTheFile) {
     EXPECT_EQ(MessageOf<EFCreateError>([&] { OpenDocument(entry, owner_.Get()); }),
               std::string("Cannot create file ") + entry.targetPath);
     EXPECT_EQ(ReadWholeFile(kWorkingFolder), "not a folder");
-    EXPECT_TRUE(probe_.RecordsAfterSettling().empty());
+    EXPECT_TRUE(probe_.RecordsOnceNoneIsRunning().empty());
     RemovePath(kWorkingFolder);
 }
 
@@ -203,7 +203,7 @@ TEST_F(DocumentLibrary, ProtectedEarlierCopyIsLeftAlone) {
             EXPECT_TRUE(GetFileAttributesA(entry.targetPath) & c.attributes);
         }
     }
-    EXPECT_TRUE(probe_.RecordsAfterSettling().empty());
+    EXPECT_TRUE(probe_.RecordsOnceNoneIsRunning().empty());
 }
 
 // The shell may hand the request to extensions that need COM: it is set up

@@ -38,7 +38,7 @@ TEST_F(IncompleteStore, MissingDocumentFailsBeforeAnyFileIsWritten) {
         EXPECT_TRUE(FolderExists(kWorkingFolder));
         EXPECT_FALSE(PathExists(entry.targetPath));
     }
-    EXPECT_TRUE(probe_.RecordsAfterSettling().empty());
+    EXPECT_TRUE(probe_.RecordsOnceNoneIsRunning().empty());
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "tests/e2e/ProgramDriver.h"
 
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstring>
@@ -87,6 +88,28 @@ HWND RunningProgram::WaitForErrorBox() const {
     return box;
 }
 
+namespace {
+
+BOOL CALLBACK FindButton(HWND window, LPARAM context) {
+    if (ClassOf(window) != "Button") return TRUE;
+    *reinterpret_cast<HWND*>(context) = window;
+    return FALSE;
+}
+
+}  // namespace
+
+bool RunningProgram::WaitUntilSettled() const {
+    HWND button = nullptr;
+    if (HWND main = MainWindow()) EnumChildWindows(main, FindButton, reinterpret_cast<LPARAM>(&button));
+    if (!button) return false;
+    // Posted messages are handled in order; the pushed look is undone after.
+    auto pushed = [button] { return (SendMessageA(button, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; };
+    PostMessageA(button, BM_SETSTATE, TRUE, 0);
+    const bool came = WaitUntil(pushed);
+    PostMessageA(button, BM_SETSTATE, FALSE, 0);
+    return came && WaitUntil([&] { return !pushed(); });
+}
+
 DWORD RunningProgram::CloseAndWait() {
     PostMessageA(MainWindow(), WM_CLOSE, 0, 0);
     return WaitForExit();
@@ -115,6 +138,51 @@ bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs) {
         Sleep(20);
     }
     return true;
+}
+
+namespace {
+
+std::string ImageOfProcess(DWORD processId) {
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more; more = Process32Next(snapshot.Get(), &entry))
+        if (entry.th32ProcessID == processId) return entry.szExeFile;
+    return "(a process that has ended)";
+}
+
+std::string DescribeWindow(HWND window) {
+    if (!window) return "no window";
+    DWORD processId = 0;
+    GetWindowThreadProcessId(window, &processId);
+    return "class \"" + ClassOf(window) + "\", title \"" + WindowText(window) + "\", process " +
+           std::to_string(processId) + " " + ImageOfProcess(processId);
+}
+
+BOOL CALLBACK DescribeVisible(HWND window, LPARAM context) {
+    if (IsWindowVisible(window)) *reinterpret_cast<std::string*>(context) += "\n  " + DescribeWindow(window);
+    return TRUE;
+}
+
+}  // namespace
+
+std::string DescribeForeground() {
+    HWND front = GetForegroundWindow();
+    std::string text = "in front: " + DescribeWindow(front);
+    Sleep(1000);  // only when a test has failed: does it stay?
+    text += IsWindow(front) ? (GetForegroundWindow() == front ? "; still in front a second later"
+                                                               : "; still there a second later, not in front")
+                            : "; gone a second later";
+    text += "\nvisible top-level windows:";
+    EnumWindows(DescribeVisible, reinterpret_cast<LPARAM>(&text));
+    return text;
+}
+
+::testing::AssertionResult ComesToFront(HWND window, DWORD timeoutMs) {
+    if (WaitUntil([&] { return GetForegroundWindow() == window; }, timeoutMs))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "expected in front: " << DescribeWindow(window) << "\n"
+                                         << DescribeForeground();
 }
 
 OtherProgramWindow::OtherProgramWindow()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
 #include <functional>
@@ -30,6 +32,12 @@ public:
     std::vector<HWND> ErrorBoxes() const { return TopLevelWindows("#32770"); }
     HWND WaitForErrorBox() const;
 
+    // Waits until the program has handled every message posted to it so
+    // far: a marker posted after them to one of its buttons comes back. For
+    // checks that something does not happen. Keyboard input is not posted:
+    // it is ordered only against other input.
+    bool WaitUntilSettled() const;
+
     // Closes the main window and returns the exit status.
     DWORD CloseAndWait();
     DWORD WaitForExit();
@@ -46,6 +54,13 @@ private:
 // driver's own windows are served meanwhile, so that activation changes
 // between programs never wait on them.
 bool WaitUntil(const std::function<bool()>& probe, DWORD timeoutMs = 20000);
+
+// What is in front: the window's class, title and process image, and
+// whether it is still there a second later; then every other visible
+// top-level window. For the message of a failed expectation.
+std::string DescribeForeground();
+// Waits until the window is in front; if it does not come, says what is.
+::testing::AssertionResult ComesToFront(HWND window, DWORD timeoutMs = 20000);
 
 // A visible top-level window of the driver: another program's window.
 class OtherProgramWindow {

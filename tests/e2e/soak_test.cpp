@@ -118,7 +118,8 @@ TEST_F(LongRun, TwoCopiesShareTheFolderAndAHeldFileFailsOnlyThere) {
     EXPECT_TRUE(first.ErrorBoxes().empty());
     EXPECT_TRUE(IsWindowEnabled(a.form));
     EXPECT_TRUE(IsWindowEnabled(b.form));
-    EXPECT_TRUE(probe_.RecordsAfterSettling().empty());
+    EXPECT_TRUE(second.WaitUntilSettled());
+    EXPECT_TRUE(probe_.RecordsOnceNoneIsRunning().empty());
     EXPECT_EQ(ReadWholeFile(kCatalogue[2].targetPath), EmbeddedDocument(kCatalogue[2]));
 
     SendMessageA(b.buttons[3], BM_CLICK, 0, 0);

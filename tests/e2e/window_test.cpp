@@ -178,7 +178,7 @@ TEST_F(MainWindow, StartStateFollowsTheStartRequest) {
         ASSERT_TRUE(WaitUntil([&] { return (application = program.ApplicationWindow()) && IsWindowVisible(application); }));
         if (c.minimised) {
             ASSERT_TRUE(WaitUntil([&] { return IsIconic(application) != 0; }));
-            Sleep(300);
+            ASSERT_TRUE(program.WaitUntilSettled());
             HWND form = program.MainWindow();
             ASSERT_TRUE(form);
             EXPECT_FALSE(IsWindowVisible(form));
@@ -230,13 +230,19 @@ TEST_F(MainWindow, KeyboardFollowsTheTabOrderAndPressesTheFocusedButton) {
     PressKey(VK_TAB, {VK_SHIFT});
     EXPECT_TRUE(focusBecomes(parts.buttons[7]));
 
-    // Escape does nothing; Enter with a modifier does nothing either.
+    // Escape does nothing; Enter with a modifier does nothing either. Input
+    // is handled in order, so once the Tab after them has moved the focus
+    // from Button8 round to the page control, they have been handled.
     PressKey(VK_ESCAPE);
     PressKey(VK_RETURN, {VK_SHIFT});
     PressKey(VK_RETURN, {VK_CONTROL});
-    Sleep(500);
+    PressKey(VK_TAB);
+    EXPECT_TRUE(focusBecomes(parts.pages)) << "the keys before the Tab moved the focus";
     EXPECT_TRUE(IsWindowVisible(parts.form));
-    EXPECT_EQ(focus(), parts.buttons[7]);
+    EXPECT_TRUE(program.WaitUntilSettled());
+    EXPECT_TRUE(probe_.Records().empty()) << "a key with a modifier pressed a button";
+    PressKey(VK_TAB, {VK_SHIFT});
+    EXPECT_TRUE(focusBecomes(parts.buttons[7]));
 
     PressKey(VK_RETURN);
     EXPECT_TRUE(probe_.WaitFor(kCatalogue[7].targetPath)) << "Enter pressed Button8";
@@ -244,7 +250,8 @@ TEST_F(MainWindow, KeyboardFollowsTheTabOrderAndPressesTheFocusedButton) {
     EXPECT_TRUE(focusBecomes(parts.buttons[6]));
     PressKey(VK_SPACE);
     EXPECT_TRUE(probe_.WaitFor(kCatalogue[6].targetPath)) << "Space pressed Button7";
-    EXPECT_EQ(probe_.RecordsAfterSettling().size(), 2u);
+    EXPECT_TRUE(program.WaitUntilSettled());
+    EXPECT_EQ(probe_.RecordsOnceNoneIsRunning().size(), 2u);
     EXPECT_FALSE(PathExists(kCatalogue[5].targetPath));
     EXPECT_EQ(program.CloseAndWait(), 0u);
 }
@@ -279,7 +286,7 @@ TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
     PostMessageA(parts.buttons[1], BM_CLICK, 0, 0);
     HWND box = program.WaitForErrorBox();
     ASSERT_TRUE(box);
-    Sleep(300);
+    EXPECT_TRUE(program.WaitUntilSettled());
     EXPECT_EQ(program.ErrorBoxes().size(), 1u);
     EXPECT_EQ(WindowText(box), "Kavertin");
     EXPECT_EQ(GetWindow(box, GW_OWNER), program.ApplicationWindow());
@@ -317,7 +324,7 @@ HWND FocusOf(const RunningProgram& program) { return program.GuiThreadInfo().hwn
 // to Button2, as a user moves it.
 void TabToTheSecondButton(const RunningProgram& program, const MainWindowParts& parts) {
     ASSERT_EQ(parts.buttons.size(), 8u);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }));
+    ASSERT_TRUE(ComesToFront(parts.form));
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.pages; }, 5000));
     PressKey(VK_TAB);
     PressKey(VK_TAB);
@@ -339,12 +346,11 @@ TEST_F(MainWindow, AfterAFailedKeyboardPressOurWindowIsInFrontWithTheFocusOnTheB
     PressKey(VK_SPACE);
     HWND box = program.WaitForErrorBox();
     ASSERT_TRUE(box);
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == box; }, 5000));
+    EXPECT_TRUE(ComesToFront(box, 5000));
     PressKey(VK_RETURN);  // OK, which has the box's focus
     ASSERT_TRUE(WaitUntil([&] { return program.ErrorBoxes().empty(); }));
 
-    EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }))
-        << "in front: " << WindowText(GetForegroundWindow());
+    EXPECT_TRUE(ComesToFront(parts.form));
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }))
         << "the focus goes back to the pressed button";
     EXPECT_TRUE(probe_.Records().empty());
@@ -366,9 +372,9 @@ TEST_F(MainWindow, FocusTakenAwayBeforeTheFormIsDeactivatedStillComesBackToTheBu
     ASSERT_TRUE(WaitUntil([&] { return FocusOf(program) == nullptr; }, 5000)) << "the focus was not taken away";
 
     SetForegroundWindow(other.Handle());
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == other.Handle(); }, 5000));
+    ASSERT_TRUE(ComesToFront(other.Handle(), 5000));
     SetForegroundWindow(parts.form);
-    ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == parts.form; }, 5000));
+    ASSERT_TRUE(ComesToFront(parts.form, 5000));
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }, 5000))
         << "the focus came back to " << ClassOf(FocusOf(program));
     EXPECT_EQ(program.CloseAndWait(), 0u);

@@ -4,6 +4,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <tlhelp32.h>
+
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -11,7 +13,6 @@ namespace {
 constexpr char kProgId[] = "KavertinTest.Probe";
 constexpr char kLogVariable[] = "KAV_PROBE_LOG";
 constexpr DWORD kReportTimeoutMs = 30000;
-constexpr DWORD kSettleMs = 1500;
 
 void SetDefaultValue(const std::string& keyPath, const std::string& value) {
     HKEY key;
@@ -107,7 +108,21 @@ std::optional<ProbeRecord> ShellProbe::WaitFor(const std::string& argument) cons
     return std::nullopt;
 }
 
-std::vector<ProbeRecord> ShellProbe::RecordsAfterSettling() const {
-    Sleep(kSettleMs);
+namespace {
+
+bool AProbeIsRunning() {
+    UniqueHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snapshot.Get(), &entry); more; more = Process32Next(snapshot.Get(), &entry))
+        if (lstrcmpiA(entry.szExeFile, "shell_probe.exe") == 0) return true;
+    return false;
+}
+
+}  // namespace
+
+std::vector<ProbeRecord> ShellProbe::RecordsOnceNoneIsRunning() const {
+    const DWORD start = GetTickCount();
+    while (AProbeIsRunning() && GetTickCount() - start < kReportTimeoutMs) Sleep(50);
     return Records();
 }

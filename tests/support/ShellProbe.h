@@ -34,8 +34,10 @@ public:
     std::vector<ProbeRecord> Records() const;
     // Waits until a probe reports on the file, or returns nothing after a while.
     std::optional<ProbeRecord> WaitFor(const std::string& argument) const;
-    // Gives a wrongly started probe time to report, then returns all reports.
-    std::vector<ProbeRecord> RecordsAfterSettling() const;
+    // Waits until no probe is running, so that every probe started so far
+    // has reported, then returns all reports. A probe that a press starts is
+    // running once the press has been handled.
+    std::vector<ProbeRecord> RecordsOnceNoneIsRunning() const;
 
 private:
     std::string logPath_;
