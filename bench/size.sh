@@ -5,7 +5,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$1 description=$2
 total=$(wc -c <"$program")
-documents=$(cat "$root"/resources/documents/*.doc | wc -c)
+# The copies that the build embedded, next to the description it made.
+documents=$(cat "$(dirname "$description")"/documents/DOC[1-8].doc | wc -c)
 described=$(wc -c <"$description")
 icon=$(wc -c <"$root/resources/icon/mainicon.ico")
 code=$((total - documents - described - icon))

@@ -121,8 +121,16 @@ bool AProbeIsRunning() {
 
 }  // namespace
 
-std::vector<ProbeRecord> ShellProbe::RecordsOnceNoneIsRunning() const {
+bool ShellProbe::WaitUntilNoneIsRunning() const {
     const DWORD start = GetTickCount();
-    while (AProbeIsRunning() && GetTickCount() - start < kReportTimeoutMs) Sleep(50);
+    while (AProbeIsRunning()) {
+        if (GetTickCount() - start > kReportTimeoutMs) return false;
+        Sleep(50);
+    }
+    return true;
+}
+
+std::vector<ProbeRecord> ShellProbe::RecordsOnceNoneIsRunning() const {
+    WaitUntilNoneIsRunning();
     return Records();
 }
