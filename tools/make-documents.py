@@ -100,6 +100,9 @@ class Office:
 
 
 def set_styles(document):
+    defaults = document.createInstance('com.sun.star.text.Defaults')
+    defaults.CharFontName = TYPEFACE
+    defaults.CharLocale = RUSSIAN
     families = document.StyleFamilies
     for family in ('ParagraphStyles', 'CharacterStyles'):
         styles = families.getByName(family)
