@@ -31,7 +31,9 @@ differing=$(compare -metric AE "$icon" "ico:$root/resources/icon/mainicon.ico" n
 [ "$differing" = 0 ] || fail "the icon differs from the program's in $differing pixels"
 
 # The window's X name is its caption, "Тарвеника".
-main_window() { xwininfo -root -tree | awk '/"Тарвеника"/ { print $1; exit }'; }
+# A window that goes away while the tree is read makes xwininfo fail; the
+# next look sees the tree as it is then.
+main_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Тарвеника"/ { print $1; exit }'; }
 [ -z "$(main_window)" ] || fail "a main window is open before the launch"
 # Launched by the desktop's own launcher, as a menu launches it.
 gio launch "$entry" >"$work/launch.log" 2>&1 &

@@ -3,7 +3,7 @@
 #   refusals BUILD_DIR          every wrong kind of file is refused by name
 #                               before anything is built, and the output folder
 #                               is left as it was
-#   builds BUILD_DIR SMOKE_EXE  an unsigned release of the committed set is the
+#   builds BUILD_DIR SMOKE_EXE  an unsigned release of the build's set is the
 #                               tested program; a signed one verifies and is
 #                               the same program under its signature; a
 #                               permuted set, signed from a PKCS#12 file, lands
@@ -13,7 +13,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 mode=$1 build=$2
 release="$root/tools/release.sh"
-committed="$root/resources/documents"
+# The documents that the tested build embeds: the committed set, or the
+# folder that the build was configured with.
+build_set=$(dirname "$(head -n 1 "$build/resources/documents.list")")
 names=(
   "НСФО 2013 года"
   "Переоц ОС самостоятельно"
@@ -38,11 +40,11 @@ previous_release() {
 }
 fingerprint() { (cd "$work/out" && find . -type f -exec sha256sum {} + | sort); }
 
-# A copy of the committed set, to spoil one file of.
+# A copy of the build's set, to spoil one file of.
 fresh_set() {
   rm -rf "$work/set"
-  cp -r "$committed" "$work/set"
-  rm -rf "$work/set/source"
+  mkdir -p "$work/set"
+  for name in "${names[@]}"; do cp "$build_set/$name.doc" "$work/set/"; done
 }
 
 refused() {  # NAME_OF_CASE EXPECTED_FRAGMENT... (after a fresh_set and a spoiling)
@@ -64,7 +66,7 @@ refused() {  # NAME_OF_CASE EXPECTED_FRAGMENT... (after a fresh_set and a spoili
 
 if [ "$mode" = refusals ]; then
   mkdir -p "$work/wrong"
-  /usr/bin/python3 "$here/wrong_documents.py" "$committed/${names[6]}.doc" "$work/wrong" >"$work/kinds"
+  /usr/bin/python3 "$here/wrong_documents.py" "$build_set/${names[6]}.doc" "$work/wrong" >"$work/kinds"
   # Each kind in turn, in another entry's place, so that every entry is tried.
   entry=0
   while IFS=$'\t' read -r kind message; do
@@ -104,7 +106,7 @@ if [ "$mode" = refusals ]; then
     [ "$(fingerprint)" = "$before" ] || fail "$case: the output folder changed"
     echo "refused: $case ($(grep release: "$work/log" | tail -1))"
   }
-  refused_signing "certificate without key" --certificate "$committed/${names[0]}.doc"
+  refused_signing "certificate without key" --certificate "$build_set/${names[0]}.doc"
   refused_signing "missing PKCS#12 file" --pfx "$work/none.pfx"
   # A certificate and key that do not belong together are caught by the signer.
   openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key1.pem" -out "$work/cert1.pem" \
@@ -123,8 +125,8 @@ product="$build/app/Kavertin.exe"
 openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" -days 2 \
   -subj "/CN=Test publisher of the handbook" -addext "extendedKeyUsage=codeSigning" 2>/dev/null
 
-# 1. Unsigned, the committed set: the program the tests ran, with its checksum.
-"$release" --output "$work/unsigned" >"$work/log" 2>&1 || { cat "$work/log"; fail "unsigned release"; }
+# 1. Unsigned, the build's set: the program the tests ran, with its checksum.
+"$release" --documents "$build_set" --output "$work/unsigned" >"$work/log" 2>&1 || { cat "$work/log"; fail "unsigned release"; }
 grep -q "unsigned" "$work/log" || fail "the unsigned release does not say so"
 for n in 1 2 3 4 5 6 7 8; do
   grep -qF "DOC$n   ${names[n - 1]}.doc" "$work/log" || fail "entry $n is not listed"
@@ -135,7 +137,8 @@ osslsigncode verify -in "$work/unsigned/Kavertin.exe" >/dev/null 2>&1 && fail "t
 
 # 2. Signed with a PEM certificate and key: it verifies, and without its
 # signature it is the tested program again, byte for byte.
-"$release" --certificate "$work/cert.pem" --key "$work/key.pem" --output "$work/signed" \
+"$release" --documents "$build_set" --certificate "$work/cert.pem" --key "$work/key.pem" \
+  --output "$work/signed" \
   >"$work/log" 2>&1 || { cat "$work/log"; fail "signed release"; }
 signed="$work/signed/Kavertin.exe"
 (cd "$work/signed" && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS of the signed release"
@@ -151,7 +154,7 @@ cmp "$work/stripped.exe" "$product" || fail "the signed program without its sign
 # carries the file named for entry n, which here holds another entry's text.
 mkdir -p "$work/permuted" "$work/expected"
 for n in 1 2 3 4 5 6 7 8; do
-  cp "$committed/${names[n % 8]}.doc" "$work/permuted/${names[n - 1]}.doc"
+  cp "$build_set/${names[n % 8]}.doc" "$work/permuted/${names[n - 1]}.doc"
   cp "$work/permuted/${names[n - 1]}.doc" "$work/expected/$n.doc"
 done
 echo "a password of the test's" >"$work/password"
@@ -163,7 +166,7 @@ grep -qF "a password of the test's" "$work/log" && fail "the password was printe
 program="$work/permuted-release/Kavertin.exe"
 osslsigncode verify -in "$program" -CAfile "$work/cert.pem" >/dev/null 2>&1 ||
   fail "the PKCS#12-signed release does not verify"
-cmp -s "$program" "$signed" && fail "the permuted release carries the committed documents"
+cmp -s "$program" "$signed" && fail "the permuted release carries the build's documents"
 expected=()
 for n in 1 2 3 4 5 6 7 8; do expected+=("Z:$work/expected/$n.doc"); done
 "$root/tools/wine-run" "$build" "$build/tests/product_image_test.exe" "Z:$program" "${expected[@]}" \
