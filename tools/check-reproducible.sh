@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
-# Builds the program twice from the same sources, each copy in a folder of
-# its own, and checks that the two program files are byte for byte the same:
-# no time stamp and no path may be baked in.
+# Builds the program once more from a copy of the sources in another folder,
+# into another build folder, from scratch, and checks that it is byte for
+# byte the tested program: no time stamp and no path may be baked in.
+# Usage: check-reproducible.sh BUILD_DIR (the tested build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+build=$(cd "${1:?tested build folder}" && pwd)
+tested="$build/app/Kavertin.exe"
+# The documents that the tested build embeds.
+documents=$(dirname "$(head -n 1 "$build/resources/documents.list")")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for copy in first second-copy; do
-  mkdir -p "$work/$copy/source"
-  tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$work/$copy/source" -xf -
-  cmake -S "$work/$copy/source" -B "$work/$copy/build" -DBUILD_TESTING=OFF \
-    -DCMAKE_TOOLCHAIN_FILE="$work/$copy/source/cmake/i686-w64-mingw32.cmake" >/dev/null
-  cmake --build "$work/$copy/build" --target Kavertin -j "$(nproc)" >/dev/null
-done
-if cmp "$work/first/build/app/Kavertin.exe" "$work/second-copy/build/app/Kavertin.exe"; then
-  echo "two builds in different folders gave the same program file ($(wc -c <"$work/first/build/app/Kavertin.exe") bytes)"
+mkdir -p "$work/another-copy/source"
+tar -C "$root" --exclude=./build --exclude=./.git --exclude=./dist -cf - . |
+  tar -C "$work/another-copy/source" -xf -
+cmake -S "$work/another-copy/source" -B "$work/another-copy/build" -DBUILD_TESTING=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$work/another-copy/source/cmake/i686-w64-mingw32.cmake" \
+  -DKAVERTIN_DOCUMENTS_DIR="$documents" >/dev/null
+cmake --build "$work/another-copy/build" --target Kavertin -j "$(nproc)" >/dev/null
+if cmp "$work/another-copy/build/app/Kavertin.exe" "$tested"; then
+  echo "a clean build elsewhere gave the tested program file ($(wc -c <"$tested") bytes)"
 else
   exit 1
 fi

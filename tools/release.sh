@@ -55,6 +55,23 @@ signing=$([ -n "$pfx$certificate" ] && echo yes || true)
 
 . "$root/tools/build.sh"
 kav_setup
+
+# A wrong password, or a key that is not the certificate's, is found now
+# rather than after the build.
+if [ -n "$pfx" ]; then
+  passin=()
+  [ -z "$password_file" ] || passin=(-passin "file:$password_file")
+  openssl pkcs12 -in "$pfx" -noout "${passin[@]}" 2>/dev/null ||
+    fail "cannot open $pfx (wrong password, or not a PKCS#12 file)"
+elif [ -n "$certificate" ]; then
+  passin=()
+  [ -z "$password_file" ] || passin=(-passin "file:$password_file")
+  certificate_key=$(openssl x509 -in "$certificate" -noout -pubkey 2>/dev/null) ||
+    fail "$certificate is not a PEM certificate"
+  own_key=$(openssl pkey -in "$key" -pubout "${passin[@]}" 2>/dev/null) ||
+    fail "cannot read the key $key (wrong password, or not a PEM key)"
+  [ "$certificate_key" = "$own_key" ] || fail "the key $key is not the key of $certificate"
+fi
 documents=$(cd "$documents" 2>/dev/null && pwd) || fail "no such folder: $documents"
 
 echo "release: documents from $documents"
@@ -88,8 +105,6 @@ if [ -n "$signing" ]; then
   [ ! -f /etc/ssl/certs/ca-certificates.crt ] || cat /etc/ssl/certs/ca-certificates.crt >>"$work/trusted.pem"
   if [ -n "$pfx" ]; then
     identity=(-pkcs12 "$pfx")
-    passin=()
-    [ -z "$password_file" ] || passin=(-passin "file:$password_file")
     openssl pkcs12 -in "$pfx" -nokeys "${passin[@]}" -out "$work/chain.pem" 2>"$work/openssl.log" ||
       { cat "$work/openssl.log" >&2; fail "cannot read $pfx"; }
     cat "$work/chain.pem" >>"$work/trusted.pem"

@@ -114,6 +114,13 @@ if [ "$mode" = refusals ]; then
   openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key2.pem" -out "$work/cert2.pem" \
     -days 2 -subj "/CN=Two" 2>/dev/null
   refused_signing "key of another certificate" --certificate "$work/cert1.pem" --key "$work/key2.pem"
+  grep -q "is not the key of" "$work/log" || fail "the mismatch was not found before the build"
+  echo "right password" >"$work/password"
+  echo "wrong password" >"$work/wrong-password"
+  openssl pkcs12 -export -inkey "$work/key1.pem" -in "$work/cert1.pem" -out "$work/id.pfx" \
+    -passout "file:$work/password"
+  refused_signing "wrong PKCS#12 password" --pfx "$work/id.pfx" --password-file "$work/wrong-password"
+  grep -q "wrong password" "$work/log" || fail "the wrong password was not found before the build"
   [ "$failures" -eq 0 ] && echo "every wrong kind refused by name, the output left as it was"
   exit $((failures > 0))
 fi
