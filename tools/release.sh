@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes a release: dist/Kavertin.exe, Authenticode-signed (SHA-256) when a
 # certificate is given, and dist/SHA256SUMS. The documents are checked and
-# listed first; the program is built and signed in a temporary folder, and
-# dist/ is replaced only when everything has succeeded.
+# listed first; the program is built in build/release, signed in a temporary
+# folder, and dist/ is replaced only when everything has succeeded.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -86,14 +86,22 @@ trap 'rm -rf "$work"' EXIT
 mkdir "$work/dist"
 program="$work/dist/Kavertin.exe"
 
-# The shipped program alone, from a clean tree, as the tests build it.
-if ! { cmake -S "$root" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" \
+# The shipped program alone, in a build folder of the release's own, kept
+# between releases so that the next one builds only what changed: builds are
+# reproducible, so this gives the bytes of a clean build. One release at a
+# time uses it.
+release_build="$root/build/release"
+mkdir -p "$release_build"
+exec 9>"$release_build.lock"
+flock 9
+if ! { cmake -S "$root" -B "$release_build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/i686-w64-mingw32.cmake" \
          -DBUILD_TESTING=OFF -DKAVERTIN_DOCUMENTS_DIR="$documents" &&
-       cmake --build "$work/build" --target Kavertin -j "$(nproc)"; } >"$work/build.log" 2>&1; then
+       cmake --build "$release_build" --target Kavertin -j "$(nproc)"; } >"$work/build.log" 2>&1; then
   cat "$work/build.log" >&2
   fail "the build failed; $output is as it was"
 fi
-unsigned="$work/build/app/Kavertin.exe"
+cp "$release_build/app/Kavertin.exe" "$work/built.exe"
+unsigned="$work/built.exe"
 
 if [ -n "$signing" ]; then
   secret=()
