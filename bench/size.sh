@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# The program's own code: the program file less what it carries (documents,
-# window description with the cover, icon). Usage: size.sh PROGRAM DESCRIPTION
+# The program's own code: its sections as they are in memory, less the
+# resources that it carries (documents, window description with the cover,
+# icon), and less the padding that page-aligned sections add to the file.
+# Usage: size.sh PROGRAM DESCRIPTION
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=$1 description=$2
@@ -9,9 +11,15 @@ total=$(wc -c <"$program")
 documents=$(cat "$(dirname "$description")"/documents/DOC[1-8].doc | wc -c)
 described=$(wc -c <"$description")
 icon=$(wc -c <"$root/resources/icon/mainicon.ico")
-code=$((total - documents - described - icon))
-echo "program file $total bytes: documents $documents, description with cover $described, icon $icon"
-awk -v code="$code" 'BEGIN { printf "code %d bytes = %.1f KiB (target at most 128 KiB)\n", code, code / 1024 }'
+sections=$(i686-w64-mingw32-objdump -h "$program" | awk '/^ +[0-9]+ / { print $2, $3 }')
+resources=$(awk '$1 == ".rsrc" { print $2 }' <<<"$sections")
+resources=$((16#${resources:-0}))
+echo "program file $total bytes: resources $resources (documents $documents, description with cover $described, icon $icon)"
+code=0
 echo "sections:"
-i686-w64-mingw32-objdump -h "$program" | awk '/^ +[0-9]+ / { print $2, $3 }' |
-  while read -r name size; do printf '  %-9s %7d\n' "$name" "$((16#$size))"; done
+while read -r name size; do
+  printf '  %-9s %7d\n' "$name" "$((16#$size))"
+  # .bss takes no room in the file; .rsrc is what the program carries.
+  case $name in .bss | .rsrc) ;; *) code=$((code + 16#$size)) ;; esac
+done <<<"$sections"
+awk -v code="$code" 'BEGIN { printf "code %d bytes = %.1f KiB (target at most 128 KiB)\n", code, code / 1024 }'
