@@ -373,6 +373,12 @@ TEST_F(MainWindow, FocusTakenAwayBeforeTheFormIsDeactivatedStillComesBackToTheBu
 
     SetForegroundWindow(other.Handle());
     ASSERT_TRUE(ComesToFront(other.Handle(), 5000));
+    // The foreground moves at once; the program's thread takes in its
+    // deactivation when it next reads its queue. Activated again before
+    // that, it would never have been deactivated at all, and there would
+    // be nothing to come back from.
+    ASSERT_TRUE(WaitUntil([&] { return program.GuiThreadInfo().hwndActive != parts.form; }, 5000))
+        << "the program did not take in its deactivation";
     SetForegroundWindow(parts.form);
     ASSERT_TRUE(ComesToFront(parts.form, 5000));
     EXPECT_TRUE(WaitUntil([&] { return FocusOf(program) == parts.buttons[1]; }, 5000))
