@@ -7,16 +7,7 @@ root=$(cd "$here/../.." && pwd)
 build=$1 open_entry=$2
 . "$root/tools/wine-env.sh" "$build"
 
-names=(
-  "НСФО 2013 года"
-  "Переоц ОС самостоятельно"
-  "Письмо МФ РК об Р-1"
-  "Положение о счетной комиссии"
-  "Приложение 2"
-  "Приложение 3"
-  "Текст УП"
-  "Типовой план счетов"
-)
+. "$root/tests/support/captions.sh"
 # The documents in catalogue order, as the build checked and embedded them.
 mapfile -t sources <"$build/resources/documents.list"
 folder="$WINEPREFIX/drive_c/Kavertin"

@@ -16,16 +16,7 @@ release="$root/tools/release.sh"
 # The documents that the tested build embeds: the committed set, or the
 # folder that the build was configured with.
 build_set=$(dirname "$(head -n 1 "$build/resources/documents.list")")
-names=(
-  "НСФО 2013 года"
-  "Переоц ОС самостоятельно"
-  "Письмо МФ РК об Р-1"
-  "Положение о счетной комиссии"
-  "Приложение 2"
-  "Приложение 3"
-  "Текст УП"
-  "Типовой план счетов"
-)
+. "$root/tests/support/captions.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failures=0
