@@ -8,10 +8,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 kav_setup
 kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
-prepare_build
-test_build=$run_build
+test_build="$root/build/i686"
+mkdir -p "$test_build"
 
 cleanup() {
+  [ -z "${prefix_pid:-}" ] || wait "$prefix_pid" 2>/dev/null || true
   "$root/tools/wine-services.sh" stop "$test_build"
   [ -z "${small_disk:-}" ] || umount "$small_disk" 2>/dev/null || true
   stop_xvfb
@@ -20,6 +21,19 @@ trap cleanup EXIT
 
 # A virtual screen of its own, so that tests never touch the user's desktop.
 start_xvfb 1600x1200
+
+# Wine's services start, and on a first run build the prefix, while the
+# program builds: neither needs the other, and each takes a while.
+KAV_UNMANAGED=1 "$root/tools/wine-services.sh" start "$test_build" &
+prefix_pid=$!
+prepare_build
+[ "$run_build" = "$test_build" ]
+if ! wait "$prefix_pid"; then
+  prefix_pid=""
+  echo "wine: the services of $test_build did not start" >&2
+  exit 1
+fi
+prefix_pid=""
 
 # A file system with less room than a document, for the short-write test.
 if [ "$(id -u)" -eq 0 ]; then
@@ -32,5 +46,7 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
 fi
 
-KAV_UNMANAGED=1 "$root/tools/wine-services.sh" start "$test_build"
-ctest --test-dir "$test_build" --output-on-failure "$@"
+# Two at a time: the tests that share the prefix and the screen hold a lock
+# (tests/CMakeLists.txt), so only the others, such as the clean build that
+# checks reproducibility, run beside them.
+ctest --test-dir "$test_build" --output-on-failure -j 2 "$@"
