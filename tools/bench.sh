@@ -17,4 +17,4 @@ echo "measured on $KAV_ARCH under $("$WINE" --version 2>/dev/null || echo Wine)"
 "${kav_wine[@]}" "$run_build/bench/startup_bench.exe" "Z:$run_build/bench/reference_window.exe" \
   "Z:$run_build/app/Kavertin.exe" "${KAV_ROUNDS:-9}"
 "${kav_wine[@]}" "$run_build/bench/press_bench.exe"
-"$root/bench/size.sh" "$kav_product" "$root/build/i686/resources/nalog.dfm"
+"$root/bench/size.sh" "$kav_product" "$kav_product_build/resources/nalog.dfm"

@@ -2,7 +2,8 @@
 # build; an x86_64 twin of it is built only for the benchmarks, whose
 # timings mean something only when the code runs natively.
 kav_root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-kav_product="$kav_root/build/i686/app/Kavertin.exe"
+kav_product_build="$kav_root/build/i686"
+kav_product="$kav_product_build/app/Kavertin.exe"
 . "$kav_root/tools/emulation.sh"
 
 # Installs what is missing (setup.sh), once a run: a script that runs itself
@@ -28,14 +29,14 @@ kav_build() {  # ARCH BUILD_DIR [CMAKE_ARGS...]
   return 1
 }
 
-build_product() { kav_build i686 "$kav_root/build/i686"; }
+build_product() { kav_build i686 "$kav_product_build"; }
 
 # Builds the product and its tests and sets run_build to their folder, with
 # Wine's environment for it. Argument: a prefix folder name under run_build,
 # if not the tests' own.
 prepare_build() {
   build_product
-  run_build="$kav_root/build/i686"
+  run_build=$kav_product_build
   kav_use_prefix "${1:-}"
 }
 

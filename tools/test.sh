@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 kav_setup
 kav_run_32bit "$0" "$@"
 . "$root/tools/xvfb.sh"
-test_build="$root/build/i686"
+test_build=$kav_product_build
 mkdir -p "$test_build"
 
 cleanup() {
@@ -27,13 +27,7 @@ start_xvfb 1600x1200
 KAV_UNMANAGED=1 "$root/tools/wine-services.sh" start "$test_build" &
 prefix_pid=$!
 prepare_build
-[ "$run_build" = "$test_build" ]
-if ! wait "$prefix_pid"; then
-  prefix_pid=""
-  echo "wine: the services of $test_build did not start" >&2
-  exit 1
-fi
-prefix_pid=""
+wait "$prefix_pid" || { echo "wine: the services of $test_build did not start" >&2; exit 1; }
 
 # A file system with less room than a document, for the short-write test.
 if [ "$(id -u)" -eq 0 ]; then
