@@ -7,7 +7,8 @@ keep with what follows and carry no hidden numbering; tables with borders, a
 header row that repeats on each page, rows that never split across pages,
 set smaller than the prose (forms smaller still), with each column at least
 as wide as its longest word and the widest text taking what is left; a form
-too wide for a portrait page on a landscape page of its own; a paragraph
+too wide for a portrait page on a landscape page of its own, with its title;
+title lines kept with what follows them; a paragraph
 between any two tables, so that Word never runs them together. The contents
 are updated last, once the pages are laid out.
 """
@@ -26,6 +27,7 @@ import office as uno_office
 import outline
 import proof
 from office import iter_enumeration, properties
+from titles import is_bold_line, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')
@@ -273,27 +275,16 @@ def set_tables(document, typeface):
         if landscape:
             put_on_landscape_page(document, elements, index, title)
         report.append((table.Name, landscape, columns, widths))
+    keep_title_lines(document)
     separate_tables(document)
     return report
 
 
-def is_paragraph(element):
-    return element.supportsService('com.sun.star.text.Paragraph')
-
-
-def title_block(elements, index):
-    """The paragraphs that introduce the table at index: back to the heading
-    just before it, when one is at most three paragraphs back; else the one
-    short paragraph right before it, if there is one."""
-    for back in range(1, 4):
-        if index - back < 0 or not is_paragraph(elements[index - back]):
-            break
-        if elements[index - back].ParaStyleName.startswith('Heading'):
-            return elements[index - back:index]
-    before = elements[index - 1] if index else None
-    if before is not None and is_paragraph(before) and len(before.String) < 300:
-        return [before]
-    return []
+def keep_title_lines(document):
+    """A form's title line, or a bold run-in title, never ends a page alone."""
+    for element in body_elements(document):
+        if is_paragraph(element) and is_bold_line(element):
+            element.ParaKeepTogether = True
 
 
 def put_on_landscape_page(document, elements, index, title):

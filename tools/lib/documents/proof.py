@@ -7,6 +7,8 @@ headings, tables, contents, languages, fonts) and checks:
   words (as word_text.py reads them from the file);
 - the contents entries whose page differs from the page of their heading;
 - the narrowest column of each table against its longest word;
+- the headings and the bold title lines printed at a page's foot, apart
+  from what follows them;
 - automatic hyphenation in the document's settings and in every style.
 """
 import os
@@ -18,6 +20,7 @@ import office as uno_office
 import outline
 import word_text
 from office import iter_enumeration, properties
+from titles import is_bold_line, is_heading, is_paragraph
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 LETTERS_AT_END = re.compile(r'([0-9A-Za-zА-Яа-яЁё]+)(-?)$')
@@ -156,6 +159,28 @@ def narrow_columns(document, typeface):
     return narrow, tightest
 
 
+def titles_apart(document):
+    """Headings and title lines on another page than the text or table after them."""
+    cursor = document.CurrentController.ViewCursor
+    elements = [element for element in iter_enumeration(document.Text.createEnumeration())
+                if not is_paragraph(element) or element.String.strip()]
+
+    def page_at(position):
+        cursor.gotoRange(position, False)
+        return cursor.Page
+
+    apart = []
+    for element, following in zip(elements, elements[1:]):
+        if not is_paragraph(element) or not (is_heading(element) or is_bold_line(element)):
+            continue
+        start = (following.Start if is_paragraph(following)
+                 else following.getCellByPosition(0, 0).Start)
+        page = page_at(element.End)
+        if page != page_at(start):
+            apart.append(f'«{element.String.strip()[:60]}» ends page {page}')
+    return apart
+
+
 def hyphenation_off(document):
     styles = document.StyleFamilies.getByName('ParagraphStyles')
     return [name for name in styles.ElementNames
@@ -172,6 +197,7 @@ def inspect(office, typeface, path):
             cuts = cut_words(printed_lines(document, folder), own_words(path))
         entries, contents = wrong_contents(document)
         narrow, tightest = narrow_columns(document, typeface)
+        apart = titles_apart(document)
         unhyphenated = hyphenation_off(document)
         print(summary)
         print(f'  words cut without a hyphen: {len(cuts)}' +
@@ -184,8 +210,11 @@ def inspect(office, typeface, path):
               (f'; the tightest: {tightest[1]}, {tightest[0] / 100:.1f} mm to spare' if tightest else ''))
         for fault in narrow[:10]:
             print(f'    {fault}')
+        print(f'  titles apart from what follows them: {len(apart)}')
+        for fault in apart[:10]:
+            print(f'    {fault}')
         print(f'  styles in use that forbid hyphenation: {", ".join(unhyphenated) or "none"}')
-        return len(cuts) + len(contents) + len(narrow) + len(unhyphenated)
+        return len(cuts) + len(contents) + len(narrow) + len(apart) + len(unhyphenated)
     finally:
         document.close(True)
 
