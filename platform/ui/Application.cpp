@@ -125,24 +125,22 @@ void TApplication::HandleException(std::exception_ptr failure) {
 
 void TApplication::ShowException(const std::string& message) {
     // The box's own message loop may meet another failure: that one waits
-    // until this box is closed, and is then shown by the loop below.
+    // in the queue until this box is closed, and is then shown by the loop
+    // below. A message leaves the queue only when its box has closed, so a
+    // queue of more than this one means that a box is open.
     waitingMessages_.push_back(message);
-    if (showingBox_) return;
+    if (waitingMessages_.size() > 1) return;
     const HWND active = GetActiveWindow();
     {
-        showingBox_ = true;
         struct BoxClosed {
             TApplication& application;
-            ~BoxClosed() {
-                application.showingBox_ = false;
-                application.waitingMessages_.clear();
-            }
+            ~BoxClosed() { application.waitingMessages_.clear(); }
         } const closed{*this};
         const DisabledWindows others(handle_);
         while (!waitingMessages_.empty()) {
-            const std::string next = std::move(waitingMessages_.front());
-            waitingMessages_.erase(waitingMessages_.begin());
-            ShowErrorBox(handle_, title_, next);
+            // A deque keeps its front in place while the box's loop adds to it.
+            ShowErrorBox(handle_, title_, waitingMessages_.front());
+            waitingMessages_.pop_front();
         }
     }
     if (active && IsWindow(active)) SetActiveWindow(active);

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <deque>
 #include <exception>
 #include <memory>
 #include <string>
@@ -72,8 +73,7 @@ private:
     MessageRoute<TApplication> route_{*this};
     std::vector<TForm*> forms_;
     Hook focusWatch_;
-    bool showingBox_ = false;
-    std::vector<std::string> waitingMessages_;  // failures met while the box is open
+    std::deque<std::string> waitingMessages_;  // the failure whose box is open, then those met meanwhile
 };
 
 // The application object while it exists, from the start of its

@@ -38,7 +38,6 @@ main_window() { { xwininfo -root -tree 2>/dev/null || true; } | awk '/"Тарв�
 # The run prefix is made first, as the run command makes it: on a new
 # machine that alone takes minutes under emulation, and it is not what is
 # under test here.
-kav_root=$root
 . "$root/tools/lib/run-prefix.sh"
 prepare_run_prefix </dev/null >/dev/null 2>&1 || fail "the run prefix could not be made"
 # Launched by the desktop's own launcher, as a menu launches it.

@@ -30,7 +30,6 @@ import word_text  # noqa: E402
 
 USER_DEFINED = '{D5CDD505-2E9C-101B-9397-08002B2CF9AE}'
 VT_LPSTR, VT_LPWSTR, VT_I2 = 30, 31, 2
-FIB_FLAGS, WHICH_TABLE = 0x000A, 0x0200
 FC_DOP = 0x0192
 WIDOW_CONTROL = (0, 0x02)  # DOP byte, bit
 AUTO_HYPHEN = (5, 0x10)
@@ -78,11 +77,13 @@ def read_section(data, base):
     return values
 
 
-def dop_flag(ole, flag):
-    word = ole.openstream('WordDocument').read()
-    table = '1Table' if struct.unpack_from('<H', word, FIB_FLAGS)[0] & WHICH_TABLE else '0Table'
+def document_properties(word, table):
+    """The DOP: the settings that Word applies to the whole document."""
     offset, length = struct.unpack_from('<II', word, FC_DOP)
-    dop = ole.openstream(table).read()[offset:offset + length]
+    return table[offset:offset + length]
+
+
+def is_set(dop, flag):
     byte, bit = flag
     return len(dop) > byte and bool(dop[byte] & bit)
 
@@ -104,8 +105,9 @@ def main(documents):
         name = os.path.basename(path)
         with olefile.OleFileIO(path) as ole:
             recorded = user_defined_properties(ole)
-            hyphenated = dop_flag(ole, AUTO_HYPHEN)
-            widows = dop_flag(ole, WIDOW_CONTROL)
+            word, table, data = word_text.streams(ole)
+        dop = document_properties(word, table)
+        hyphenated, widows = is_set(dop, AUTO_HYPHEN), is_set(dop, WIDOW_CONTROL)
         stem = recorded.get(inputs.SOURCE_PROPERTY)
         if stem not in sources:
             failures.append(f'{name}: records no source of resources/documents/source '
@@ -115,7 +117,7 @@ def main(documents):
         if recorded.get(inputs.PROPERTY) != inputs.digest(stem):
             failures.append(f'{name}: {stem}.md, the data or the pipeline changed since it was '
                             'made: run tools/make-documents.sh')
-        tables, wanted = word_text.read(path)[1], source_tables(documents, stem)
+        tables, wanted = word_text.main_text(word, table, data)[1], source_tables(documents, stem)
         if tables != wanted:
             failures.append(f'{name}: {tables} tables, its source {stem}.md has {wanted}: '
                             'tables that touch run together in Word')

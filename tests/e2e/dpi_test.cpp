@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include "platform/graphics/Jpeg.h"
+#include "tests/e2e/CoverOnScreen.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
 
@@ -116,29 +117,12 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
 
         // The cover fills the scaled box by the proportional rule, once
         // scaled nearest-neighbour from the picture itself.
-        const int boxWidth = Scaled(153, dpi), boxHeight = Scaled(217, dpi);
-        int drawnWidth = boxHeight * 355 / 497, drawnHeight = boxHeight;
-        if (drawnWidth > boxWidth) {
-            drawnWidth = boxWidth;
-            drawnHeight = boxWidth * 497 / 355;
-        }
         POINT origin{Scaled(288, dpi), Scaled(16, dpi)};
         ClientToScreen(sheet, &origin);
-        const RECT box{origin.x, origin.y, origin.x + boxWidth, origin.y + boxHeight};
-        // The picture's pixel that nearest-neighbour scaling shows at (x, y).
-        const auto source = [&](int x, int y) {
-            return cover.Pixel((2 * x + 1) * 355 / (2 * drawnWidth), (2 * y + 1) * 497 / (2 * drawnHeight));
-        };
-        std::vector<std::uint32_t> shown;
-        EXPECT_TRUE(WaitUntil([&] {
-            shown = CaptureScreen(box);
-            return shown[0] == source(0, 0);
-        }, 5000)) << "the cover's first pixel was not drawn";
-        int wrong = 0;
-        for (int y = 0; y < drawnHeight; ++y)
-            for (int x = 0; x < drawnWidth; ++x)
-                if (shown[y * boxWidth + x] != source(x, y)) ++wrong;
-        EXPECT_EQ(wrong, 0) << "drawn " << drawnWidth << " x " << drawnHeight;
+        const RECT box{origin.x, origin.y, origin.x + Scaled(153, dpi), origin.y + Scaled(217, dpi)};
+        const CoverOnScreen drawn = CaptureCover(cover, box);
+        EXPECT_TRUE(drawn.firstPixelDrawn) << "the cover's first pixel was not drawn";
+        EXPECT_EQ(drawn.wrongPixels, 0) << "drawn " << drawn.drawnWidth << " x " << drawn.drawnHeight;
         EXPECT_EQ(program.CloseAndWait(), 0u);
     }
 }

@@ -65,6 +65,12 @@ constexpr int kSettledAfter = 20;  // two rounds, two failures: all that a press
 
 PressRun PressMany(const RunningProgram& program, const Buttons& parts, int presses) {
     PressRun run;
+    const auto snapshot = [&](ProcessHoldings& holdings, std::optional<GuiObjects>& objects) {
+        const auto now = HoldingsOf(program.ProcessId());
+        if (!now) throw std::runtime_error("the system's handle table cannot be read");
+        holdings = *now;
+        objects = GuiObjectsOf(program.Process());
+    };
     int failures = 0;
     for (int press = 0; press < presses; ++press) {
         const int n = press % 8;
@@ -77,17 +83,9 @@ PressRun PressMany(const RunningProgram& program, const Buttons& parts, int pres
         } else {
             SendMessageA(parts.buttons[n], BM_CLICK, 0, 0);
         }
-        if (press + 1 == kSettledAfter) {
-            const auto holdings = HoldingsOf(program.ProcessId());
-            if (!holdings) throw std::runtime_error("the system's handle table cannot be read");
-            run.early = *holdings;
-            run.earlyObjects = GuiObjectsOf(program.Process());
-        }
+        if (press + 1 == kSettledAfter) snapshot(run.early, run.earlyObjects);
     }
-    const auto holdings = HoldingsOf(program.ProcessId());
-    if (!holdings) throw std::runtime_error("the system's handle table cannot be read");
-    run.last = *holdings;
-    run.lastObjects = GuiObjectsOf(program.Process());
+    snapshot(run.last, run.lastObjects);
     return run;
 }
 

@@ -14,6 +14,7 @@
 #include "ExpectedCaptions.h"
 #include "documents/Catalogue.h"
 #include "platform/graphics/Jpeg.h"
+#include "tests/e2e/CoverOnScreen.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/TestFiles.h"
@@ -156,25 +157,15 @@ TEST_F(MainWindow, CoverIsDrawnNearestNeighbourIntoTheTopLeftOfItsBox) {
     POINT origin{288, 16};
     ClientToScreen(parts.sheet, &origin);
     const RECT box{origin.x, origin.y, origin.x + 153, origin.y + 217};
-    // The picture's pixel that nearest-neighbour scaling shows at (x, y).
-    const auto source = [&](int x, int y) {
-        return cover.Pixel((2 * x + 1) * 355 / (2 * 153), (2 * y + 1) * 497 / (2 * 214));
-    };
-    std::vector<std::uint32_t> shown;
-    EXPECT_TRUE(WaitUntil([&] {
-        shown = CaptureScreen(box);
-        return shown[0] == source(0, 0);
-    }, 5000)) << "the cover's first pixel was not drawn";
-
-    int wrong = 0;
-    for (int y = 0; y < 214; ++y)
-        for (int x = 0; x < 153; ++x)
-            if (shown[y * 153 + x] != source(x, y)) ++wrong;
-    EXPECT_EQ(wrong, 0) << "pixels that differ from the nearest-neighbour scaling";
+    const CoverOnScreen drawn = CaptureCover(cover, box);
+    EXPECT_TRUE(drawn.firstPixelDrawn) << "the cover's first pixel was not drawn";
+    ASSERT_EQ(drawn.drawnWidth, 153);
+    ASSERT_EQ(drawn.drawnHeight, 214);
+    EXPECT_EQ(drawn.wrongPixels, 0) << "pixels that differ from the nearest-neighbour scaling";
     // The three rows under the picture show the page's own face.
     const std::uint32_t faceRgb = SystemColorRgb(COLOR_BTNFACE);
     for (int y = 214; y < 217; ++y)
-        for (int x = 0; x < 153; ++x) EXPECT_EQ(shown[y * 153 + x], faceRgb) << x << "," << y;
+        for (int x = 0; x < 153; ++x) EXPECT_EQ(drawn.shown[y * 153 + x], faceRgb) << x << "," << y;
 }
 
 TEST_F(MainWindow, StartStateFollowsTheStartRequest) {

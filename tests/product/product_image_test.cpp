@@ -110,7 +110,9 @@ std::vector<std::string> ImportedDlls(const std::string& image) {
 // core DLLs, present on every Windows since XP, are imported. The common
 // controls, which are no KnownDLL, are loaded from the system folder by full
 // path; COM and the shell are loaded the same way at the first press, which
-// keeps them out of start-up.
+// keeps them out of start-up. (Where Windows lacks SetDefaultDllDirectories,
+// the DLLs that those load by name are loaded from the system folder at
+// start-up: see platform/core/SystemLibraries.h.)
 TEST(ProgramHeaders, ImportsOnlyKnownDllsOfEveryWindowsSinceXp) {
     const auto image = ReadWholeFile(ProgramFile());
     ASSERT_TRUE(image);

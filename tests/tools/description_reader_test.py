@@ -184,6 +184,7 @@ def command_line():
         subprocess.run([sys.executable, script, DESCRIPTION, '--entries', rows], check=True)
         with open(rows, encoding='utf-8') as file:
             check('the catalogue rows', file.read().splitlines(),
+                  ['#define WORKING_FOLDER "c:\\\\Kavertin"'] +
                   [f'CATALOGUE_ENTRY({n}, "{caption}")' for n, caption in enumerate(EXPECTED, 1)])
         broken = os.path.join(folder, 'broken.dfm')
         with open(broken, 'w', encoding='utf-8') as file:

@@ -66,8 +66,8 @@ def one_line_entries(path):
     return entries
 
 
-# deb822 fields as one-line options name them.
-DEB822_OPTIONS = {'signed-by': 'signed-by', 'trusted': 'trusted', 'enabled': 'enabled'}
+# The deb822 fields that one-line entries carry as options, under the same names.
+DEB822_OPTIONS = {'signed-by', 'trusted', 'enabled'}
 
 
 def deb822_entries(path):
@@ -89,7 +89,7 @@ def deb822_entries(path):
                 fields[last] = value.strip()
         if not fields:
             continue
-        options = {DEB822_OPTIONS[key]: value for key, value in fields.items() if key in DEB822_OPTIONS}
+        options = {key: value for key, value in fields.items() if key in DEB822_OPTIONS}
         entries.append((fields.get('types', '').split(), fields.get('uris', '').split(),
                         fields.get('suites', '').split(), fields.get('components', '').split(), options))
     return entries

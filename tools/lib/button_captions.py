@@ -9,7 +9,8 @@ name the same file.
 
   python3 button_captions.py DESCRIPTION              the captions, a line each
   python3 button_captions.py DESCRIPTION --entries OUT
-      the catalogue's rows for documents/Catalogue.cpp: CATALOGUE_ENTRY(n, "...")
+      the catalogue's rows for documents/Catalogue.cpp: the working folder's
+      #define WORKING_FOLDER "...", then CATALOGUE_ENTRY(n, "...")
 """
 import argparse
 import os
@@ -87,8 +88,11 @@ def read_captions(path):
 
 
 def catalogue_rows(captions):
+    """The working folder as a C string, then a row per entry."""
+    folder = WORKING_FOLDER.replace('\\', '\\\\')
     # The captions hold no quote, backslash or control character (above).
-    return ''.join(f'CATALOGUE_ENTRY({n}, "{caption}")\n' for n, caption in enumerate(captions, 1))
+    return f'#define WORKING_FOLDER "{folder}"\n' + ''.join(
+        f'CATALOGUE_ENTRY({n}, "{caption}")\n' for n, caption in enumerate(captions, 1))
 
 
 def main():

@@ -11,7 +11,7 @@ run_prefix_dpi() {
 
 prepare_run_prefix() {
   local marker="$WINEPREFIX/.doc-association"
-  bash "$kav_root/tools/lib/wine-services.sh" ensure "$KAV_BUILD_DIR"
+  bash "$(dirname "${BASH_SOURCE[0]}")/wine-services.sh" ensure "$KAV_BUILD_DIR"
   # Debian's Wine looks for its own fonts (Marlett, which draws the title
   # bar's buttons, and the MS Sans Serif bitmaps) beside the system's, not
   # where fonts-wine puts them; they go where Windows keeps its fonts, in

@@ -13,7 +13,6 @@ between any two tables, so that Word never runs them together. The contents
 are updated last, once the pages are laid out.
 """
 import os
-import re
 import time
 
 import uno  # noqa: F401 (makes the com.sun.star modules importable)
@@ -27,7 +26,7 @@ import office as uno_office
 import outline
 import proof
 from office import iter_enumeration, properties
-from titles import is_bold_line, is_paragraph, title_block
+from titles import BOLD, is_bold_line, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')
@@ -162,7 +161,7 @@ def borders():
     return border
 
 
-def cell_names(table):
+def table_cells(table):
     """The cells of a table of uniform columns, row by row."""
     rows, columns = table.Rows.Count, table.Columns.Count
     return [[table.getCellByPosition(column, row) for column in range(columns)]
@@ -173,7 +172,7 @@ def is_bold(cell):
     cursor = cell.createTextCursor()
     cursor.gotoStart(False)
     cursor.goRight(1, False)
-    return cursor.CharWeight > 100
+    return cursor.CharWeight > BOLD
 
 
 class Column:
@@ -248,7 +247,7 @@ def set_tables(document, typeface):
         table.HoriOrient = FULL_WIDTH
         for row in range(table.Rows.Count):
             table.Rows.getByIndex(row).IsSplitAllowed = False
-        cells = cell_names(table)
+        cells = table_cells(table)
         form = len(cells[0]) >= FORM_COLUMNS
         points = FORM_POINTS if form else TABLE_POINTS
         for row in cells:
@@ -275,14 +274,14 @@ def set_tables(document, typeface):
         if landscape:
             put_on_landscape_page(document, elements, index, title)
         report.append((table.Name, landscape, columns, widths))
-    keep_title_lines(document)
+    keep_title_lines(elements)
     separate_tables(document)
     return report
 
 
-def keep_title_lines(document):
+def keep_title_lines(elements):
     """A form's title line, or a bold run-in title, never ends a page alone."""
-    for element in body_elements(document):
+    for element in elements:
         if is_paragraph(element) and is_bold_line(element):
             element.ParaKeepTogether = True
 
@@ -347,15 +346,15 @@ def correct_contents_pages(document):
     index.IsProtected = False
     corrected = 0
     cursor = document.Text.createTextCursorByRange(index.Anchor)
-    for paragraph in list(iter_enumeration(cursor.createEnumeration())):
-        match = re.match(r'^(.*?)\t(\d+)$', paragraph.String)
-        if not match:
-            continue
-        while headings and headings[0][0] != match.group(1).strip():
-            headings.pop(0)
-        if not headings:
+    entries = [(paragraph, proof.CONTENTS_ENTRY.match(paragraph.String))
+               for paragraph in iter_enumeration(cursor.createEnumeration())]
+    entries = [(paragraph, match) for paragraph, match in entries if match]
+    printed_pages = proof.pages_of_headings([match.group(1).strip() for _, match in entries],
+                                            headings)
+    for (paragraph, match), printed in zip(entries, printed_pages):
+        if printed is None:
             raise SystemExit(f'make-documents: no heading «{match.group(1)}» for its contents entry')
-        page = str(headings.pop(0)[1])
+        page = str(printed)
         if page != match.group(2):
             number = document.Text.createTextCursorByRange(paragraph.End)
             number.goLeft(len(match.group(2)), True)

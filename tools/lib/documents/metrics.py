@@ -28,7 +28,6 @@ class Typeface:
             font = TTFont(font_file(family, style))
             self.faces[bold] = (font.getBestCmap(), font['hmtx'].metrics,
                                 font['head'].unitsPerEm)
-        self.family_file = font_file(family, 'Regular')
 
     def width(self, text, points, bold=False):
         """The advance width of one line of text, in 1/100 mm."""

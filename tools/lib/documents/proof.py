@@ -20,11 +20,12 @@ import office as uno_office
 import outline
 import word_text
 from office import iter_enumeration, properties
-from titles import is_bold_line, is_heading, is_paragraph
+from titles import BOLD, is_bold_line, is_heading, is_paragraph
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 LETTERS_AT_END = re.compile(r'([0-9A-Za-zА-Яа-яЁё]+)(-?)$')
 LETTERS_AT_START = re.compile(r'^([0-9A-Za-zА-Яа-яЁё]+)')
+CONTENTS_ENTRY = re.compile(r'^(.*?)\t(\d+)$')  # a contents line: its text, a tab, its page
 
 
 def own_words(path):
@@ -82,9 +83,7 @@ def heading_pages(document):
     cursor = document.CurrentController.ViewCursor
     pages = []
     for paragraph in iter_enumeration(document.Text.createEnumeration()):
-        if (paragraph.supportsService('com.sun.star.text.Paragraph')
-                and paragraph.ParaStyleName.startswith('Heading') and 1 <= paragraph.OutlineLevel <= 3
-                and paragraph.String.strip()):
+        if is_paragraph(paragraph) and is_heading(paragraph) and 1 <= paragraph.OutlineLevel <= 3:
             cursor.gotoRange(paragraph.Start, False)
             pages.append((paragraph.String.strip(), cursor.Page))
     return pages
@@ -97,7 +96,7 @@ def contents_entries(document):
     anchor = document.DocumentIndexes.getByIndex(0).Anchor
     entries = []
     for line in anchor.String.split('\n'):
-        match = re.match(r'^(.*?)\t(\d+)$', line.strip('\r'))
+        match = CONTENTS_ENTRY.match(line.strip('\r'))
         if match:
             entries.append((match.group(1).strip(), int(match.group(2))))
     return entries
@@ -111,17 +110,23 @@ def wrong_contents(document):
     wrong = []
     if len(entries) != len([h for h in headings if h[0] != 'Содержание']):
         wrong.append(f'{len(entries)} entries for {len(headings)} headings')
-    pending = list(headings)
-    for text, page in entries:
-        while pending and pending[0][0] != text:
-            pending.pop(0)
-        if not pending:
+    printed_pages = pages_of_headings([text for text, _ in entries], headings)
+    for (text, page), printed in zip(entries, printed_pages):
+        if printed is None:
             wrong.append(f'«{text}»: no such heading')
-            continue
-        printed = pending.pop(0)[1]
-        if printed != page:
+        elif printed != page:
             wrong.append(f'«{text}»: contents say page {page}, printed on page {printed}')
     return len(entries), wrong
+
+
+def pages_of_headings(texts, headings):
+    """For each contents entry's text, in order, the page of the next heading
+    of that text, or None when none follows."""
+    pending = list(headings)
+    for text in texts:
+        while pending and pending[0][0] != text:
+            pending.pop(0)
+        yield pending.pop(0)[1] if pending else None
 
 
 def narrow_columns(document, typeface):
@@ -148,7 +153,7 @@ def narrow_columns(document, typeface):
                         - cell.LeftBorderDistance - cell.RightBorderDistance
                         - cell.LeftBorder.OuterLineWidth - cursor.ParaLeftMargin
                         - cursor.ParaRightMargin)
-                word, need = typeface.longest_word(text, cursor.CharHeight, cursor.CharWeight > 100)
+                word, need = typeface.longest_word(text, cursor.CharHeight, cursor.CharWeight > BOLD)
                 margin = room - need
                 where = f'{table.Name} row {row + 1} column {column + 1}'
                 if tightest is None or margin < tightest[0]:
@@ -202,7 +207,7 @@ def inspect(office, typeface, path):
         print(summary)
         print(f'  words cut without a hyphen: {len(cuts)}' +
               (f' ({", ".join(cuts[:12])}{", …" if len(cuts) > 12 else ""})' if cuts else ''))
-        print(f'  contents: ' + ('none' if entries is None else
+        print('  contents: ' + ('none' if entries is None else
                                  f'{entries} entries, {len(contents)} with a wrong page'))
         for fault in contents[:10]:
             print(f'    {fault}')

@@ -8,8 +8,12 @@ def is_paragraph(element):
     return element.supportsService('com.sun.star.text.Paragraph')
 
 
+def has_heading_style(paragraph):
+    return paragraph.ParaStyleName.startswith('Heading')
+
+
 def is_heading(paragraph):
-    return paragraph.ParaStyleName.startswith('Heading') and bool(paragraph.String.strip())
+    return has_heading_style(paragraph) and bool(paragraph.String.strip())
 
 
 def title_block(elements, index):
@@ -20,7 +24,7 @@ def title_block(elements, index):
     for back in range(1, 4):
         if index - back < 0 or not is_paragraph(elements[index - back]):
             break
-        if elements[index - back].ParaStyleName.startswith('Heading'):
+        if has_heading_style(elements[index - back]):
             return elements[index - back:index]
     start = index
     if start and is_paragraph(elements[start - 1]) and len(elements[start - 1].String) < 300:
@@ -35,7 +39,7 @@ def is_bold_line(paragraph):
     """A short paragraph whose every word is bold: a form's title line. A
     footnote's asterisk after it may be plain."""
     text = paragraph.String.strip()
-    if not text or len(text) > 200 or paragraph.ParaStyleName.startswith('Heading'):
+    if not text or len(text) > 200 or has_heading_style(paragraph):
         return False
     weights = [portion.CharWeight
                for portion in iter_enumeration(paragraph.createEnumeration())

@@ -2,10 +2,9 @@
 
 An independent reader of the committed files, for the checks that need their
 text: olefile reads the compound file, and this module the Word structures in
-it, as Microsoft's format specification lays them out: the piece table (CLX)
-for the text, and the paragraphs' properties (PAPX, and those too large for their page, in
-the Data stream) to tell a table's cell ends
-from its row ends. Table rows come out as one line each, their cells separated
+it: the piece table (CLX) for the text, and the paragraphs' properties (PAPX,
+and those too large for their page, in the Data stream) to tell a table's cell
+ends from its row ends. Table rows come out as one line each, their cells separated
 by tabs; paragraphs as lines; fields as their results.
 
 catdoc and antiword both drop a few hundred characters here and there from
@@ -115,14 +114,23 @@ def text_of(path):
     return read(path)[0]
 
 
+def streams(ole):
+    """The WordDocument stream, the table stream that it names, and the Data stream."""
+    word = ole.openstream('WordDocument').read()
+    flags = struct.unpack_from('<H', word, FIB_FLAGS)[0]
+    table = ole.openstream('1Table' if flags & WHICH_TABLE else '0Table').read()
+    data = ole.openstream('Data').read() if ole.exists('Data') else b''
+    return word, table, data
+
+
 def read(path):
+    with olefile.OleFileIO(path) as ole:
+        return main_text(*streams(ole))
+
+
+def main_text(word, table, data):
     """The main text, and how many tables it holds (runs of table paragraphs:
     two tables with nothing between them are one to Word)."""
-    with olefile.OleFileIO(path) as ole:
-        word = ole.openstream('WordDocument').read()
-        flags = struct.unpack_from('<H', word, FIB_FLAGS)[0]
-        table = ole.openstream('1Table' if flags & WHICH_TABLE else '0Table').read()
-        data = ole.openstream('Data').read() if ole.exists('Data') else b''
     main_end = struct.unpack_from('<i', word, CCP_TEXT)[0]
     marks = paragraph_marks(word, table, data)
     out = []
