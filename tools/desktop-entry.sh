@@ -36,12 +36,14 @@ install_entry() {
   trap 'rm -rf "$work"' EXIT
   wrestool -x --type=14 --name=MAINICON "$kav_product" >"$work/icon.ico"
   convert "$work/icon.ico" "png:$work/icon.png"
+  local name
+  name=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption)
   cat >"$work/kavertin.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application
 Version=1.0
 Name=Kavertin
-Name[ru]=Тарвеника
+Name[ru]=$name
 Comment=The handbook's eight reference documents
 Comment[ru]=Восемь справочных документов к справочнику
 Exec=$(exec_quoted "$root/tools/run.sh")

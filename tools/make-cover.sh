@@ -92,6 +92,8 @@ fonts=/usr/share/fonts/truetype/dejavu
 serif_bold="$fonts/DejaVuSerif-Bold.ttf"
 serif="$fonts/DejaVuSerif.ttf"
 sans="$fonts/DejaVuSans.ttf"
+# The product's name, as the window's title gives it.
+name=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption)
 gold='#d9b45a'
 cream='#f3ead2'
 
@@ -109,7 +111,7 @@ convert -size 355x497 gradient:'#0f2f52'-'#06182c' \
   -fill none -stroke "$cream" -strokewidth 2 -draw 'line 132,202 222,202' \
   -draw 'polyline 140,170 167,150 187,132 212,114' \
   -stroke none -fill white -font "$serif_bold" -pointsize 40 -kerning 1 \
-  -gravity north -annotate +0+250 'Тарвеника' \
+  -gravity north -annotate +0+250 "$name" \
   -fill "$gold" -draw 'rectangle 80,308 275,309' \
   -fill "$cream" -font "$serif" -pointsize 15 -kerning 0 \
   -gravity north -annotate +0+324 'Учётная политика,' \

@@ -8,6 +8,9 @@ Windows-1251 text and a name that Windows takes for a file, and no two may
 name the same file.
 
   python3 button_captions.py DESCRIPTION              the captions, a line each
+  python3 button_captions.py DESCRIPTION --form-caption
+      the main window's own caption: the product's name, whose one home is
+      the description (the desktop entry and our cover read it from there)
   python3 button_captions.py DESCRIPTION --entries OUT
       the catalogue's rows for documents/Catalogue.cpp: the working folder's
       #define WORKING_FOLDER "...", then CATALOGUE_ENTRY(n, "...")
@@ -87,6 +90,15 @@ def read_captions(path):
     return captions
 
 
+def read_form_caption(path):
+    """The caption of the description's top object, the main window."""
+    root = load(path)
+    caption = root.property('Caption')
+    if caption is None or caption.kind != 'string' or not caption.value:
+        raise DescriptionError(f'{path}: {root.name} (line {root.line}) has no Caption string')
+    return caption.value
+
+
 def catalogue_rows(captions):
     """The working folder as a C string, then a row per entry."""
     folder = WORKING_FOLDER.replace('\\', '\\\\')
@@ -99,8 +111,12 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('description', help='the window description (resources/nalog.dfm.in)')
     parser.add_argument('--entries', metavar='OUT', help="write the catalogue's rows to OUT")
+    parser.add_argument('--form-caption', action='store_true', help="print the main window's caption")
     arguments = parser.parse_args()
     try:
+        if arguments.form_caption:
+            sys.stdout.buffer.write((read_form_caption(arguments.description) + '\n').encode('utf-8'))
+            return 0
         captions = read_captions(arguments.description)
     except (DescriptionError, OSError) as error:
         sys.exit(f'captions: {error}')
