@@ -84,7 +84,8 @@ checksummed=(Kavertin.exe)
 products=("${checksummed[@]}" SHA256SUMS)
 
 . "$root/tools/lib/build.sh"
-kav_setup
+. "$root/tools/lib/install.sh"
+kav_install release "${kav_release_packages[@]}"
 
 check_identity
 output=$(realpath -m -- "$output")

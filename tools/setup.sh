@@ -11,16 +11,7 @@ kav_help "$@"
 [ $# -eq 0 ] || kav_wrong_usage "unknown argument: $1"
 . "$root/tools/lib/install.sh"
 
-kav_install setup \
-  cmake make \
-  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix \
-  wine wine64 wine32:i386 fonts-wine \
-  xvfb xauth locales \
-  googletest libstb-dev \
-  python3 python3-olefile \
-  osslsigncode openssl xorriso \
-  imagemagick \
-  desktop-file-utils icoutils x11-utils libglib2.0-bin
+kav_install setup "${kav_release_packages[@]}" "${kav_test_packages[@]}"
 
 # Wine takes its ANSI code page from the Unix locale: ru_RU.UTF-8 gives 1251.
 if ! locale -a 2>/dev/null | grep -qix 'ru_RU.utf8'; then

@@ -4,6 +4,24 @@
 # A package "name:i386" adds the i386 architecture first. Runs apt as root
 # through sudo when this shell is not root's.
 
+# What a release needs: the i686 build, the documents' and pictures' checks,
+# signing and the disc image. No Wine, no virtual screen, no test framework.
+kav_release_packages=(
+  cmake make g++-mingw-w64-i686-posix libstb-dev
+  python3 python3-olefile imagemagick
+  osslsigncode openssl xorriso
+)
+# What running and testing need besides: the x86_64 twin of the benchmarks,
+# 32-bit Wine on a virtual screen, the Russian locale, GoogleTest and the
+# desktop entry's tools.
+kav_test_packages=(
+  g++-mingw-w64-x86-64-posix
+  wine wine64 wine32:i386 fonts-wine
+  xvfb xauth locales
+  googletest
+  desktop-file-utils icoutils x11-utils libglib2.0-bin
+)
+
 kav_as_root() {
   if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi
 }
