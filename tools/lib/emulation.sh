@@ -22,13 +22,26 @@ kav_emulator_dir="$kav_root/build/emulator"
 
 kav_runs_32bit() { /usr/lib/wine/wine --version >/dev/null 2>&1; }
 
-# Prints the path of qemu-i386, fetching it once.
+# The apt sources of the release's backports on the machine's own mirror.
+kav_backports_sources() { /usr/bin/python3 "$kav_root/tools/lib/apt_sources.py"; }
+
+# An emulator that runs names itself (an empty file would run as an empty
+# script, and succeed).
+kav_emulator_runs() { "$1" --version 2>/dev/null | grep -q '^qemu-i386 version '; }
+
+# Prints the path of qemu-i386, fetching it once. Runs in a command
+# substitution, where bash ignores set -e: so every step is checked here, and
+# only an emulator that runs is kept, under its name, in one rename.
 kav_fetch_emulator() {
   local qemu="$kav_emulator_dir/qemu-i386"
-  if [ -x "$qemu" ]; then echo "$qemu"; return 0; fi
+  if [ -x "$qemu" ] && kav_emulator_runs "$qemu"; then echo "$qemu"; return 0; fi
+  if [ -e "$qemu" ]; then
+    echo "emulation: $qemu does not run; fetching it again" >&2
+    rm -f "$qemu" || return 1
+  fi
   local work="$kav_emulator_dir/apt"
-  mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
-  /usr/bin/python3 "$kav_root/tools/lib/apt_sources.py" >"$work/backports.sources" || return 1
+  rm -rf "$work" && mkdir -p "$work/lists/partial" "$work/cache/archives/partial" || return 1
+  kav_backports_sources >"$work/backports.sources" || return 1
   local apt_options=(-q -o Dir::Etc::sourcelist="$work/backports.sources" -o Dir::Etc::sourceparts=/nonexistent
                      -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
                      -o APT::Sandbox::User="$(id -un)")
@@ -41,9 +54,16 @@ kav_fetch_emulator() {
     return 1
   fi
   # Only the one emulator is needed of the package's 370 MB.
-  dpkg-deb --fsys-tarfile "$work"/qemu-user_*.deb | tar -x -O ./usr/bin/qemu-i386 >"$qemu.part"
-  chmod 755 "$qemu.part"
-  mv "$qemu.part" "$qemu"
+  local package=("$work"/qemu-user_*.deb)
+  if ! (set -o pipefail; dpkg-deb --fsys-tarfile "${package[0]}" | tar -x -O ./usr/bin/qemu-i386) \
+         >"$qemu.part" 2>"$work/extract.log" ||
+     ! chmod 755 "$qemu.part" || ! kav_emulator_runs "$qemu.part"; then
+    cat "$work/extract.log" >&2
+    rm -f "$qemu.part"
+    echo "emulation: no working qemu-i386 in ${package[0]##*/}" >&2
+    return 1
+  fi
+  mv "$qemu.part" "$qemu" || return 1
   rm -rf "$work"
   echo "$qemu"
 }
