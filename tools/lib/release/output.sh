@@ -41,11 +41,15 @@ check_output() {  # OUTPUT NAMES...
 
 # Copies the files in beside their places, then renames each into its place:
 # until the renames, the folder holds only hidden copies in the making,
-# which cleanup_output removes. An earlier release's disc image, when this
-# one makes none, is removed: it holds the earlier program.
-staged=() made_output=""
+# which cleanup_output removes. Each file that a rename replaces is kept
+# first, as a hidden hard link (or copy); when a later rename fails, the
+# files already renamed are put back as they were, so that a release either
+# puts all its files in place or leaves the folder as it was. An earlier
+# release's disc image, when this one makes none, is removed: it holds the
+# earlier program.
+staged=() kept=() renamed=() made_output=""
 replace_products() {  # FROM OUTPUT NAMES...
-  local from=$1 output=$2 name copy
+  local from=$1 output=$2 name copy keep
   shift 2
   if ! present "$output"; then
     local top=$output
@@ -62,23 +66,62 @@ replace_products() {  # FROM OUTPUT NAMES...
     staged+=("$copy")
     cp "$from/$name" "$copy" && chmod --reference="$from/$name" "$copy" ||
       fail "cannot write into $output; it is as it was"
+    keep=""
+    if present "$output/$name"; then
+      keep=$(mktemp -u "$output/.$name.earlier.XXXXXX") &&
+        { ln "$output/$name" "$keep" 2>/dev/null || cp -p "$output/$name" "$keep"; } ||
+        fail "cannot write into $output; it is as it was"
+    fi
+    kept+=("$keep")
   done
   local n=0
   for name in "$@"; do
-    mv -f "${staged[n]}" "$output/$name" ||
-      fail "could not put $name in its place in $output: the files there that SHA256SUMS" \
-        "does not match are an earlier release's"
+    if ! mv -f "${staged[n]}" "$output/$name"; then
+      put_back "$output" "${renamed[@]}" ||
+        fail "could not put $name in its place in $output, nor every earlier file back (above)"
+      fail "could not put $name in its place in $output; it is as it was"
+    fi
+    renamed+=("$name")
     n=$((n + 1))
   done
-  staged=() made_output=""
+  drop_kept
+  staged=() renamed=() made_output=""
   if [ -n "$stale_disc" ]; then
     rm -f "$stale_disc"
     echo "release: removed the earlier release's $stale_disc, which held the earlier program"
   fi
 }
 
+# Undoes the renames of NAMES: the earlier file back in its place, or none
+# where there was none. Says what it could not put back, and then fails.
+put_back() {  # OUTPUT NAMES...
+  local output=$1 name n=0 status=0
+  shift
+  for name in "$@"; do
+    if [ -n "${kept[n]}" ]; then
+      # Left where it is when it cannot be moved: it is the only copy.
+      mv -f "${kept[n]}" "$output/$name" || {
+        echo "release: could not put the earlier $name back; it is ${kept[n]}" >&2
+        status=1
+      }
+      kept[n]=""
+    elif ! rm -f "$output/$name"; then
+      status=1
+    fi
+    n=$((n + 1))
+  done
+  return "$status"
+}
+
+drop_kept() {
+  local keep
+  for keep in "${kept[@]}"; do [ -z "$keep" ] || rm -f "$keep"; done
+  kept=()
+}
+
 cleanup_output() {
   [ ${#staged[@]} -eq 0 ] || rm -f "${staged[@]}"
+  drop_kept
   # Only folders that this release made and that are empty again.
   [ -z "$made_output" ] || find "$made_output" -depth -type d -empty -delete 2>/dev/null || true
 }
