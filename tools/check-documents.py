@@ -16,6 +16,7 @@ import argparse
 import os
 import struct
 import sys
+import unicodedata
 import zipfile
 
 import olefile
@@ -160,11 +161,20 @@ def main():
         names = [caption + '.doc' for caption in read_captions(arguments.captions)]
     except (DescriptionError, OSError) as error:
         sys.exit(f'documents: {error}')
-    present = set(os.listdir(folder))
+    # A folder copied from a Mac holds decomposed (NFD) names, a folder from
+    # Windows or Linux composed ones: the same name either way, in NFC.
+    present = {}
+    for on_disk in os.listdir(folder):
+        present.setdefault(unicodedata.normalize('NFC', on_disk), []).append(on_disk)
     problems, rows, paths = [], [], []
     for number, name in enumerate(names, 1):
-        path = os.path.join(folder, name)
-        if name not in present or not os.path.isfile(path):
+        found = present.get(unicodedata.normalize('NFC', name), [])
+        if len(found) > 1:
+            problems.append(f'entry {number}: {len(found)} files named "{name}" in {folder}, '
+                            'their letters composed in one and decomposed in another: keep one')
+            continue
+        path = os.path.join(folder, found[0]) if found else ''
+        if not found or not os.path.isfile(path):
             problems.append(f'entry {number}: no file "{name}" in {folder}')
             continue
         fault, title = check_word_document(path)
@@ -175,8 +185,9 @@ def main():
             paths.append(os.path.abspath(path))
 
     if problems:
+        wanted = {unicodedata.normalize('NFC', name) for name in names}
         strays = sorted(name for name in present
-                        if name.lower().endswith('.doc') and name not in names)
+                        if name.lower().endswith('.doc') and name not in wanted)
         if strays and any('no file' in problem for problem in problems):
             problems.append('.doc files there that match no entry: ' +
                             ', '.join(f'"{name}"' for name in strays))

@@ -96,6 +96,32 @@ if [ "$mode" = refusals ]; then
   rm "$work/set/${names[7]}.doc"
   refused "missing entry" "entry 8: no file \"${names[7]}.doc\""
 
+  # A set copied from a Mac, its names decomposed (NFD): the same names, so
+  # the check takes it and lists the files under the names they have. Both
+  # forms of one name side by side are refused, naming the entry.
+  decomposed() { /usr/bin/python3 -c 'import sys, unicodedata; print(unicodedata.normalize("NFD", sys.argv[1]))' "$1"; }
+  rm -rf "$work/mac" && mkdir "$work/mac"
+  changed=0
+  for name in "${names[@]}"; do
+    mac_name=$(decomposed "$name.doc")
+    [ "$mac_name" = "$name.doc" ] || changed=$((changed + 1))
+    cp "$build_set/$name.doc" "$work/mac/$mac_name"
+  done
+  [ "$changed" -gt 0 ] || fail "no caption changes in NFD, so the Mac's set shows nothing"
+  if /usr/bin/python3 "$root/tools/check-documents.py" --quiet --list "$work/mac.list" "$work/mac" 2>"$work/log"; then
+    [ "$(sort "$work/mac.list")" = "$(find "$work/mac" -name '*.doc' | sort)" ] ||
+      fail "the Mac's set is listed under other names: $(head -n 2 "$work/mac.list")"
+    echo "taken: a set with decomposed names ($changed of 8 differ)"
+  else
+    fail "a set with decomposed names is refused: $(head -n 3 "$work/log")"
+  fi
+  fresh_set
+  for name in "${names[@]}"; do
+    mac_name=$(decomposed "$name.doc")
+    [ "$mac_name" = "$name.doc" ] || { cp "$work/set/$name.doc" "$work/set/$mac_name"; break; }
+  done
+  refused "both forms of one name" "files named \"$name.doc\"" "composed in one and decomposed in another"
+
   # Everything wrong is said at once.
   fresh_set
   : >"$work/set/${names[0]}.doc"
