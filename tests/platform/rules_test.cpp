@@ -1,6 +1,11 @@
 // The window layer's pure rules, as tables of cases.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
 #include "platform/core/Dpi.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Image.h"
@@ -214,31 +219,50 @@ TEST(FormDescription, ReadsNestedObjectsAndEveryKindOfValue) {
     EXPECT_EQ(root.children[0].properties[0].second.text, "\x0A\x54\x4A\xFF");
 }
 
+// The malformed texts that the scripts' reader is held to as well: one file
+// of cases, tests/support/malformed_descriptions.tsv, whose path the suite
+// gives in KAV_MALFORMED_DESCRIPTIONS. A line: the text, with \n for each
+// line break, a tab, the message; lines starting with # say what the file is.
+struct MalformedCase {
+    std::string text;
+    std::string message;
+};
+
+std::vector<MalformedCase> SharedMalformedCases() {
+    const char* path = std::getenv("KAV_MALFORMED_DESCRIPTIONS");
+    std::ifstream file(path ? path : "", std::ios::binary);
+    std::vector<MalformedCase> cases;
+    for (std::string line; std::getline(file, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t tab = line.find('\t');
+        if (line.empty() || line[0] == '#' || tab == std::string::npos) continue;
+        MalformedCase c{"", line.substr(tab + 1)};
+        for (std::size_t at = 0; at < tab; ++at) {
+            if (line[at] == '\\' && at + 1 < tab && line[at + 1] == 'n') {
+                c.text += '\n';
+                ++at;
+            } else {
+                c.text += line[at];
+            }
+        }
+        cases.push_back(std::move(c));
+    }
+    return cases;
+}
+
 TEST(FormDescription, MalformedTextFailsNamingTheLine) {
-    struct Case {
-        const char* text;
-        const char* message;
-    } const cases[] = {
-        {"", "line 0: the description is empty"},
-        {"object Form1 TForm1\nend", "line 1: expected 'object Name: Class'"},
-        {"object Form1: TForm1\n  Left = 1", "line 2: missing 'end' of Form1"},
-        {"object Form1: TForm1\n  Left 1\nend", "line 2: expected 'Property = value'"},
-        {"object Form1: TForm1\n  Left = 12x\nend", "line 2: bad number"},
-        {"object Form1: TForm1\n  Caption = 'open\nend", "line 2: unterminated string"},
-        {"object Form1: TForm1\n  Data = {0A5\n  }\nend", "line 3: odd number of hexadecimal digits"},
-        {"object Form1: TForm1\n  Data = {0G}\nend", "line 2: bad hexadecimal digit"},
-        {"object Form1: TForm1\n  Data = {0A\nend", "line 3: bad hexadecimal digit"},
-        {"object Form1: TForm1\n  Icons = [a, b\nend", "line 2: missing ']'"},
-        {"object Form1: TForm1\nend\nend", "line 3: text after the last 'end'"},
-    };
-    for (const Case& c : cases) {
+    const std::vector<MalformedCase> cases = SharedMalformedCases();
+    ASSERT_FALSE(cases.empty()) << "no cases in KAV_MALFORMED_DESCRIPTIONS ("
+                                << (std::getenv("KAV_MALFORMED_DESCRIPTIONS") ? std::getenv("KAV_MALFORMED_DESCRIPTIONS") : "not set")
+                                << ")";
+    for (const MalformedCase& c : cases) {
         std::string message;
         try {
             ParseFormDescription(c.text);
         } catch (const Exception& failure) {
             message = failure.Message();
         }
-        EXPECT_EQ(message, std::string("Invalid window description, ") + c.message) << c.text;
+        EXPECT_EQ(message, "Invalid window description, " + c.message) << c.text;
     }
 }
 

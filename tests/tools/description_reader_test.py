@@ -67,32 +67,13 @@ def every_kind_of_value():
           ('Leaf', 10, 'identifier', 1000000000))
 
 
-# The window layer's malformed cases (tests/platform/rules_test.cpp), and the
-# string syntax's own.
-MALFORMED = [
-    ("", "line 0: the description is empty"),
-    ("object Form1 TForm1\nend", "line 1: expected 'object Name: Class'"),
-    ("object Form1: TForm1\n  Left = 1", "line 2: missing 'end' of Form1"),
-    ("object Form1: TForm1\n  Left 1\nend", "line 2: expected 'Property = value'"),
-    ("object Form1: TForm1\n  Left = 12x\nend", "line 2: bad number"),
-    ("object Form1: TForm1\n  Caption = 'open\nend", "line 2: unterminated string"),
-    ("object Form1: TForm1\n  Data = {0A5\n  }\nend", "line 3: odd number of hexadecimal digits"),
-    ("object Form1: TForm1\n  Data = {0G}\nend", "line 2: bad hexadecimal digit"),
-    ("object Form1: TForm1\n  Data = {0A\nend", "line 3: bad hexadecimal digit"),
-    ("object Form1: TForm1\n  Icons = [a, b\nend", "line 2: missing ']'"),
-    ("object Form1: TForm1\nend\nend", "line 3: text after the last 'end'"),
-    ("object Form1: TForm1\n\n  Caption = 'a' 'b'\nend", "line 3: bad string"),
-    ("object Form1: TForm1\n  Caption = #\nend", "line 2: bad character code"),
-    ("object Form1: TForm1\n  Caption = #0\nend", "line 2: bad character code"),
-    ("object Form1: TForm1\n  Caption = #65536\nend", "line 2: bad character code"),
-    ("object Form1: TForm1\n  Caption = 'a'#\nend", "line 2: bad character code"),
-    ("object Form1: TForm1\n  Caption =\nend", "line 2: missing value"),
-    ("object Form1: TForm1\n  1Left = 1\nend", "line 2: expected a property name"),
-    ("object Form1: TForm1\n  Icons = [a,,b]\nend", "line 2: bad set element"),
-    ("object Form1: TForm1\n  Color = cl Red\nend", "line 2: bad value"),
-    ("object Form1:\nend", "line 1: expected a class name"),
-    ("object Form1: TForm1\n  Data = {00\n", "line 2: missing '}'"),
-]
+# The malformed texts that the program's parser is held to as well
+# (tests/platform/rules_test.cpp): one file of cases, a line each, the text
+# (with \n for each line break), a tab, the message.
+with open(os.path.join(ROOT, 'tests', 'support', 'malformed_descriptions.tsv'), encoding='utf-8') as file:
+    MALFORMED = [(text.replace('\\n', '\n'), message)
+                 for text, _, message in (line.rstrip('\n').partition('\t') for line in file)
+                 if not text.startswith('#') and message]
 
 STRINGS = [
     ("'НСФО 2013 года'", 'НСФО 2013 года'),
