@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Where the emulation fetches qemu-user from (tools/lib/apt_sources.py):
-the machine's own mirror, as its apt sources name it in either format, and
-the backports of the release that it runs. Each case is a set of sample
+the machine's own mirror, as apt reads its sources in either format
+(apt-get indextargets), and the backports of the release that it runs. Each case is a set of sample
 sources and an os-release in a folder of its own; no network is needed.
 Where a stanza comes out, apt itself reads it (apt-get update --print-uris),
 and must name the index of that suite on that mirror.
@@ -65,6 +65,8 @@ CASES = [
                                      'sources.list.d/a.list': 'deb http://a.example/debian bookworm main\n'},
      BOOKWORM, ('http://a.example/debian', 'bookworm-backports', None)),
     ('a disabled stanza', {'sources.list.d/debian.sources': 'Enabled: no\nTypes: deb\nURIs: http://off.example/debian\nSuites: bookworm\nComponents: main\n\nTypes: deb\nURIs: http://on.example/debian\nSuites: bookworm\nComponents: main\nTrusted: yes\n'},
+     BOOKWORM, ('http://on.example/debian', 'bookworm-backports', None)),
+    ('a stanza disabled in other words', {'sources.list.d/debian.sources': 'Enabled: false\nTypes: deb\nURIs: http://off.example/debian\nSuites: bookworm\nComponents: main\n\nTypes: deb\nURIs: http://on.example/debian\nSuites: bookworm-updates\nComponents: main\n'},
      BOOKWORM, ('http://on.example/debian', 'bookworm-backports', None)),
     ('a newer Debian with an inline key', {'sources.list.d/debian.sources': INLINE_KEY},
      TRIXIE, ('https://mirror.example.kz/debian', 'trixie-backports', INLINE_KEY.split('Signed-By:')[1].rstrip('\n'))),
