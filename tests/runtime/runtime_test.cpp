@@ -1,50 +1,31 @@
-// The C++ runtime as the program links it (app/SmallRuntime.cpp and
-// app/SmallThreads.cpp in place of the library's own pieces), under the
-// failures that the program relies on it to carry. No test framework: one
-// would bring its own runtime needs. Prints one line a case; exit status 1
-// when any fails.
+// The toolchain's C++ runtime as the program links it (statically, as it
+// comes), under the failures that the program relies on it to carry: deep
+// throws, rethrown failures, the library's own failures as the error box
+// reads them, and the same on more than one thread.
 #include <windows.h>
 
-#include <cerrno>
-#include <cstdint>
-#include <cstdio>
+#include <gtest/gtest.h>
+
+#include <atomic>
 #include <exception>
 #include <functional>
+#include <mutex>
 #include <new>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/core/Exceptions.h"
 
-extern "C" {
-int pthread_once(long* once, void (*initialise)());
-int pthread_mutex_init(std::intptr_t* mutex, const unsigned* attributes);
-int pthread_mutex_destroy(std::intptr_t* mutex);
-int pthread_mutex_lock(std::intptr_t* mutex);
-int pthread_mutex_unlock(std::intptr_t* mutex);
-}
-
 namespace {
 
-constexpr std::intptr_t kStaticMutex = -1;  // PTHREAD_MUTEX_INITIALIZER
-
-// A case's result: empty when it holds, otherwise what went wrong; a case
-// that this system cannot show says so, starting with kSkipped.
-using Check = std::function<std::string()>;
-constexpr char kSkipped[] = "skipped: ";
-
-std::string Expect(bool holds, const std::string& what) { return holds ? "" : what; }
-
-// The message of the program's failure that action raises.
+// What the error box would say for the failure that action raises.
 std::string MessageOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const Exception& failure) {
-        return failure.Message();
-    } catch (const std::exception& failure) {
-        return std::string("std::exception: ") + failure.what();
     } catch (...) {
-        return "(unknown failure)";
+        return FailureMessage(std::current_exception()).value_or("(no box)");
     }
     return "(no failure)";
 }
@@ -61,35 +42,25 @@ __attribute__((noinline)) void ThrowFromDepth(int depth) {
     ThrowFromDepth(depth - 1);
 }
 
-std::string ThroughManyFrames() {
+TEST(Runtime, AThrowThrough500FramesRunsEveryDestructor) {
     gUnwound = 0;
-    const std::string message = MessageOf([] { ThrowFromDepth(500); });
-    if (message != "Stream write error") return "caught: " + message;
-    return Expect(gUnwound == 501, "destructors run while unwinding: " + std::to_string(gUnwound));
+    EXPECT_EQ(MessageOf([] { ThrowFromDepth(500); }), "Stream write error");
+    EXPECT_EQ(gUnwound, 501);
 }
 
-std::string RethrownLater() {
+TEST(Runtime, AnExceptionPointerIsRethrownAfterItsHandler) {
     std::exception_ptr kept;
     try {
         ThrowFromDepth(3);
     } catch (...) {
         kept = std::current_exception();
     }
-    // The handler has ended; the failure lives on in the pointer.
-    std::string first = MessageOf([&] { std::rethrow_exception(kept); });
-    std::string second = MessageOf([&] { std::rethrow_exception(kept); });
-    bool sameClass = false;
-    try {
-        std::rethrow_exception(kept);
-    } catch (const EFilerError&) {
-        sameClass = true;
-    } catch (...) {
-    }
-    return Expect(first == "Stream write error" && second == first && sameClass,
-                  "rethrown: " + first + " / " + second);
+    EXPECT_EQ(MessageOf([&] { std::rethrow_exception(kept); }), "Stream write error");
+    EXPECT_EQ(MessageOf([&] { std::rethrow_exception(kept); }), "Stream write error");
+    EXPECT_THROW(std::rethrow_exception(kept), EFilerError);
 }
 
-std::string ThrowInsideAHandler() {
+TEST(Runtime, ThrowsInsideHandlersKeepTheOuterFailureInHand) {
     std::vector<std::string> seen;
     try {
         try {
@@ -101,8 +72,7 @@ std::string ThrowInsideAHandler() {
             } catch (const Exception& inner) {
                 seen.push_back(inner.Message());
             }
-            // The outer failure is still the one in hand.
-            if (std::uncaught_exceptions() != 0) seen.push_back("uncaught during handling");
+            EXPECT_EQ(std::uncaught_exceptions(), 0);
             throw;
         }
     } catch (const EResNotFound& again) {
@@ -117,13 +87,10 @@ std::string ThrowInsideAHandler() {
     } catch (const EAbort& replacement) {
         seen.push_back(replacement.Message());
     }
-    const std::vector<std::string> expected = {"first", "inner", "first", "replacement"};
-    std::string all;
-    for (const auto& text : seen) all += text + ";";
-    return Expect(seen == expected, "handled in order: " + all);
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "inner", "first", "replacement"}));
 }
 
-std::string UncaughtCountDuringUnwinding() {
+TEST(Runtime, TheUncaughtCountHoldsWhileUnwinding) {
     struct Looks {
         int* seen;
         ~Looks() { *seen = std::uncaught_exceptions(); }
@@ -134,20 +101,20 @@ std::string UncaughtCountDuringUnwinding() {
         throw Exception("x");
     } catch (const Exception&) {
     }
-    return Expect(seen == 1 && std::uncaught_exceptions() == 0,
-                  "uncaught while unwinding: " + std::to_string(seen));
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(std::uncaught_exceptions(), 0);
 }
 
-// The library's own failures arrive as the program's, with plain messages.
-std::string LibraryFailures() {
-    struct Case {
+// The library's own failures are its standard classes, and the box shows
+// their messages as the library wrote them.
+TEST(Runtime, TheLibrarysOwnFailuresReachTheBoxWithTheirMessages) {
+    const std::string text = "abc";
+    std::vector<int> empty;
+    const struct {
         const char* what;
         std::function<void()> action;
         std::string message;
-    };
-    const std::string text = "abc";
-    std::vector<int> empty;
-    const Case cases[] = {
+    } cases[] = {
         {"string::at", [&] { (void)text.at(5); },
          "basic_string::at: __n (which is 5) >= this->size() (which is 3)"},
         {"vector::at", [&] { (void)empty.at(7); },
@@ -157,24 +124,24 @@ std::string LibraryFailures() {
         {"string too long", [] { std::string s; s.reserve(std::string().max_size() + 1); },
          "basic_string::_M_create"},
         {"stoi", [] { (void)std::stoi("none"); }, "stoi"},
-        {"empty function", [] { std::function<void()>()(); }, "bad function call"},
+        {"empty function", [] { std::function<void()>()(); }, "bad_function_call"},
         {"huge new", [] {
              static char* volatile kept;
              volatile std::size_t huge = static_cast<std::size_t>(-1) / 2;
              kept = new char[huge];
              delete[] kept;
          },
-         "std::exception: std::bad_alloc"},
+         "std::bad_alloc"},
     };
-    std::string problems;
-    for (const Case& c : cases) {
-        const std::string message = MessageOf(c.action);
-        if (message != c.message) problems += std::string(c.what) + ": " + message + "; ";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(MessageOf(c.action), c.message);
     }
-    return problems;
+    EXPECT_THROW((void)text.at(5), std::out_of_range);
+    EXPECT_THROW((void)std::stoi("none"), std::invalid_argument);
 }
 
-std::string ManyThrowsInARow() {
+TEST(Runtime, TwentyThousandThrowsInARow) {
     int caught = 0;
     for (int i = 0; i < 20000; ++i) {
         try {
@@ -186,166 +153,77 @@ std::string ManyThrowsInARow() {
             ++caught;
         }
     }
-    return Expect(caught == 20000 && std::uncaught_exceptions() == 0,
-                  "caught " + std::to_string(caught) + " of 20000");
+    EXPECT_EQ(caught, 20000);
+    EXPECT_EQ(std::uncaught_exceptions(), 0);
 }
 
-int gInitialised = 0;
-std::string OnceAndRecursiveLocks() {
-    long once = 0;
-    pthread_once(&once, [] { ++gInitialised; });
-    pthread_once(&once, [] { ++gInitialised; });
-    std::intptr_t mutex = kStaticMutex;
-    const bool locked = pthread_mutex_lock(&mutex) == 0 && pthread_mutex_lock(&mutex) == 0;
-    const bool unlocked = pthread_mutex_unlock(&mutex) == 0 && pthread_mutex_unlock(&mutex) == 0;
-    const bool destroyed = pthread_mutex_destroy(&mutex) == 0 && mutex == kStaticMutex;
-    return Expect(gInitialised == 1 && locked && unlocked && destroyed, "once or lock misbehaved");
-}
-
-struct Shared {
-    std::intptr_t mutex = kStaticMutex;
-    long long counter = 0;
-};
-
-DWORD WINAPI AddUnderTheLock(void* parameter) {
-    auto* shared = static_cast<Shared*>(parameter);
-    for (int i = 0; i < 100000; ++i) {
-        pthread_mutex_lock(&shared->mutex);
-        const long long value = shared->counter;
-        if (i % 1000 == 0) Sleep(0);
-        shared->counter = value + 1;
-        pthread_mutex_unlock(&shared->mutex);
-    }
-    return 0;
-}
-
-std::string TwoThreadsShareALock() {
-    Shared shared;
-    HANDLE threads[2];
-    for (HANDLE& thread : threads) thread = CreateThread(nullptr, 0, AddUnderTheLock, &shared, 0, nullptr);
-    WaitForMultipleObjects(2, threads, TRUE, INFINITE);
-    for (HANDLE thread : threads) CloseHandle(thread);
-    pthread_mutex_destroy(&shared.mutex);
-    return Expect(shared.counter == 200000, "counted " + std::to_string(shared.counter) + " of 200000");
-}
-
-// With the address space used up, a lock that is set up at its first use
-// fails as POSIX allows instead of writing through a null pointer.
-std::string LockWithoutMemory() {
-    if (sizeof(void*) != 4) return std::string(kSkipped) + "a 64-bit address space cannot be used up";
-    HANDLE heap = GetProcessHeap();
-    void* taken = nullptr;  // a chain through the blocks themselves
-    for (SIZE_T size = SIZE_T{1} << 26; size >= sizeof(void*); size /= 2) {
-        while (void* block = HeapAlloc(heap, 0, size)) {
-            *static_cast<void**>(block) = taken;
-            taken = block;
+// Each thread has its own record of the failures in hand: two threads that
+// throw and catch at once, each inside a handler of its own, see only theirs.
+TEST(Runtime, ThreadsThatThrowAtOnceEachSeeTheirOwnFailures) {
+    std::atomic<int> wrong{0};
+    auto throwAndCatch = [&](const std::string& name) {
+        for (int i = 0; i < 2000; ++i) {
+            try {
+                throw Exception(name);
+            } catch (const Exception& outer) {
+                try {
+                    throw EWriteError(name + " inner");
+                } catch (const Exception& inner) {
+                    if (inner.Message() != name + " inner") ++wrong;
+                }
+                try {
+                    throw;
+                } catch (const Exception& again) {
+                    if (again.Message() != name || outer.Message() != name) ++wrong;
+                }
+            }
         }
-    }
-    std::intptr_t mutex = kStaticMutex;
-    const int lockResult = pthread_mutex_lock(&mutex);
-    const int unlockResult = pthread_mutex_unlock(&mutex);
-    const bool untouched = mutex == kStaticMutex;
-    while (taken) {
-        void* next = *static_cast<void**>(taken);
-        HeapFree(heap, 0, taken);
-        taken = next;
-    }
-    const bool worksAgain = pthread_mutex_lock(&mutex) == 0 && pthread_mutex_unlock(&mutex) == 0;
-    pthread_mutex_destroy(&mutex);
-    return Expect(lockResult == ENOMEM && unlockResult == EPERM && untouched && worksAgain,
-                  "without memory: lock " + std::to_string(lockResult) + ", unlock " +
-                      std::to_string(unlockResult));
+    };
+    std::thread first(throwAndCatch, "first");
+    std::thread second(throwAndCatch, "second");
+    first.join();
+    second.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
-constexpr char kSecondThreadArgument[] = "--throw-on-a-second-thread";
-
-DWORD WINAPI ThrowAndCatch(void*) {
-    try {
-        throw Exception("thrown on a second thread");
-    } catch (const Exception&) {
+// A local static whose construction throws is not built, and the next pass
+// builds it again, on this thread or another. (std::call_once is another
+// matter: with this toolchain's thread library, a call that throws leaves
+// the flag taken, and the next call waits for ever. The program uses none.)
+int gAttempts = 0;
+struct BuiltOnTheSecondTry {
+    BuiltOnTheSecondTry() {
+        if (++gAttempts == 1) throw Exception("first try");
     }
-    return 0;
+};
+int BuildTheStatic() {
+    static BuiltOnTheSecondTry built;
+    return gAttempts;
 }
 
-// Run as a program of its own: a second thread throws, which must end it.
-int ThrowOnASecondThread() {
-    HANDLE thread = CreateThread(nullptr, 0, ThrowAndCatch, nullptr, 0, nullptr);
-    WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
-    return 0;  // the runtime let the throw go on
+TEST(Runtime, AStaticWhoseConstructionThrowsIsBuiltAgainLater) {
+    EXPECT_EQ(MessageOf([] { BuildTheStatic(); }), "first try");
+    int seenOnAnotherThread = 0;
+    std::thread([&] { seenOnAnotherThread = BuildTheStatic(); }).join();
+    EXPECT_EQ(seenOnAnotherThread, 2);
+    EXPECT_EQ(BuildTheStatic(), 2);
 }
 
-// The runtime serves one thread: a throw on another ends the program with a
-// reason, rather than sharing the first thread's record of its exceptions.
-std::string ASecondThreadThatThrowsEndsTheProgram() {
-    char self[MAX_PATH];
-    GetModuleFileNameA(nullptr, self, MAX_PATH);
-    char temp[MAX_PATH];
-    GetTempPathA(MAX_PATH, temp);
-    const std::string errorsPath = std::string(temp) + "runtime_test_errors.txt";
-    SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
-    HANDLE errors = CreateFileA(errorsPath.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, &inherited,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (errors == INVALID_HANDLE_VALUE) return "cannot create " + errorsPath;
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdError = errors;
-    PROCESS_INFORMATION child{};
-    std::string commandLine = std::string("\"") + self + "\" " + kSecondThreadArgument;
-    if (!CreateProcessA(self, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &child)) {
-        CloseHandle(errors);
-        return "cannot start " + std::string(self);
-    }
-    const DWORD waited = WaitForSingleObject(child.hProcess, 60000);
-    DWORD status = STILL_ACTIVE;
-    GetExitCodeProcess(child.hProcess, &status);
-    if (waited != WAIT_OBJECT_0) TerminateProcess(child.hProcess, 1);
-    CloseHandle(child.hThread);
-    CloseHandle(child.hProcess);
-    char said[512] = "";
-    DWORD got = 0;
-    SetFilePointer(errors, 0, nullptr, FILE_BEGIN);
-    ReadFile(errors, said, sizeof said - 1, &got, nullptr);
-    CloseHandle(errors);
-    const std::string message(said, got);
-    if (waited != WAIT_OBJECT_0) return "the program did not end";
-    return Expect(status == 3 && message.find("second thread") != std::string::npos,
-                  "exit status " + std::to_string(status) + ", said \"" + message + "\"");
+TEST(Runtime, TwoThreadsShareAMutex) {
+    std::mutex lock;
+    long long counter = 0;
+    auto add = [&] {
+        for (int i = 0; i < 100000; ++i) {
+            std::lock_guard<std::mutex> held(lock);
+            const long long value = counter;
+            if (i % 1000 == 0) std::this_thread::yield();
+            counter = value + 1;
+        }
+    };
+    std::thread first(add), second(add);
+    first.join();
+    second.join();
+    EXPECT_EQ(counter, 200000);
 }
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    if (argc == 2 && std::string(argv[1]) == kSecondThreadArgument) return ThrowOnASecondThread();
-    const struct {
-        const char* name;
-        Check check;
-    } cases[] = {
-        {"a throw through 500 frames", ThroughManyFrames},
-        {"an exception_ptr rethrown after its handler", RethrownLater},
-        {"throws inside handlers", ThrowInsideAHandler},
-        {"uncaught count while unwinding", UncaughtCountDuringUnwinding},
-        {"the library's own failures", LibraryFailures},
-        {"20000 throws in a row", ManyThrowsInARow},
-        {"once-only calls and recursive locks", OnceAndRecursiveLocks},
-        {"two threads share a lock", TwoThreadsShareALock},
-        {"a lock without memory", LockWithoutMemory},
-        {"a throw on a second thread ends the program", ASecondThreadThatThrowsEndsTheProgram},
-    };
-    int failures = 0;
-    std::printf("runtime of a %d-bit program\n", static_cast<int>(sizeof(void*) * 8));
-    for (const auto& c : cases) {
-        std::string problem;
-        try {
-            problem = c.check();
-        } catch (...) {
-            problem = "a failure escaped the case";
-        }
-        const bool skipped = problem.rfind(kSkipped, 0) == 0;
-        std::printf("%-48s %s\n", c.name,
-                    problem.empty() ? "ok" : skipped ? problem.c_str() : ("FAILED: " + problem).c_str());
-        if (!problem.empty() && !skipped) ++failures;
-    }
-    return failures ? 1 : 0;
-}
