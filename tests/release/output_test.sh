@@ -34,7 +34,7 @@ replace() {  # OUTPUT FAILING_NAME
       command mv "$@"
     }
     replace_products "$work/new" "$1" "${products[@]}" >/dev/null
-  ) 2>"$work/errors" && echo done || echo failed
+  ) 2>"$work/errors" && echo "done" || echo "failed"
 }
 
 # Each case: what the folder holds before (an earlier release, or nothing),
@@ -48,7 +48,7 @@ while read -r before failing; do
   said=$(replace "$out" "$failing")
   case="$before in the folder, the rename of $failing failing"
   if [ "$failing" = none ]; then
-    [ "$said" = done ] || problem "$case: the step failed: $(cat "$work/errors")"
+    [ "$said" = "done" ] || problem "$case: the step failed: $(cat "$work/errors")"
     for name in "${products[@]}"; do
       cmp -s "$work/new/$name" "$out/$name" || problem "$case: $name is not the new one"
     done

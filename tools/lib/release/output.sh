@@ -42,12 +42,13 @@ check_output() {  # OUTPUT NAMES...
 # Copies the files in beside their places, then renames each into its place:
 # until the renames, the folder holds only hidden copies in the making,
 # which cleanup_output removes. Each file that a rename replaces is kept
-# first, as a hidden hard link (or copy); when a later rename fails, the
+# first, as a hard link (or copy) in a hidden folder of the release's own;
+# when a later rename fails, the
 # files already renamed are put back as they were, so that a release either
 # puts all its files in place or leaves the folder as it was. An earlier
 # release's disc image, when this one makes none, is removed: it holds the
 # earlier program.
-staged=() kept=() renamed=() made_output=""
+staged=() kept=() renamed=() made_output="" keep_folder="" keep_folder_stays=""
 replace_products() {  # FROM OUTPUT NAMES...
   local from=$1 output=$2 name copy keep
   shift 2
@@ -68,8 +69,10 @@ replace_products() {  # FROM OUTPUT NAMES...
       fail "cannot write into $output; it is as it was"
     keep=""
     if present "$output/$name"; then
-      keep=$(mktemp -u "$output/.$name.earlier.XXXXXX") &&
-        { ln "$output/$name" "$keep" 2>/dev/null || cp -p "$output/$name" "$keep"; } ||
+      [ -n "$keep_folder" ] || keep_folder=$(mktemp -d "$output/.earlier.XXXXXX") ||
+        fail "cannot write into $output; it is as it was"
+      keep="$keep_folder/$name"
+      ln "$output/$name" "$keep" 2>/dev/null || cp -p "$output/$name" "$keep" ||
         fail "cannot write into $output; it is as it was"
     fi
     kept+=("$keep")
@@ -102,6 +105,7 @@ put_back() {  # OUTPUT NAMES...
       # Left where it is when it cannot be moved: it is the only copy.
       mv -f "${kept[n]}" "$output/$name" || {
         echo "release: could not put the earlier $name back; it is ${kept[n]}" >&2
+        keep_folder_stays=yes
         status=1
       }
       kept[n]=""
@@ -117,6 +121,8 @@ drop_kept() {
   local keep
   for keep in "${kept[@]}"; do [ -z "$keep" ] || rm -f "$keep"; done
   kept=()
+  [ -z "$keep_folder" ] || [ -n "$keep_folder_stays" ] || rmdir "$keep_folder" 2>/dev/null || true
+  keep_folder=""
 }
 
 cleanup_output() {
