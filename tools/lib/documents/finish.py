@@ -27,7 +27,7 @@ import outline
 import proof
 from office import iter_enumeration, properties
 from layout_rules import amount_columns
-from titles import BOLD, form_spans, is_bold_line, is_paragraph, title_block
+from titles import BOLD, form_spans, is_bold_line, is_heading, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')
@@ -291,6 +291,9 @@ def set_tables(document, typeface):
         for paragraph in title:
             paragraph.ParaKeepTogether = True  # a title stays with its table
         first, last = spans.get(index, (index - len(title), index))
+        while first and is_paragraph(elements[first - 1]) and (
+                is_heading(elements[first - 1]) or not elements[first - 1].String.strip()):
+            first -= 1  # the heading goes with its form onto the landscape page
         if landscape and first not in turned:
             put_on_landscape_page(document, elements, first, last)
             turned.add(first)

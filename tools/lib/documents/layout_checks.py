@@ -113,8 +113,9 @@ def following_height(pages, index, page, blocks):
         return starts[at][1] if at < len(elements) and starts[at][0] == page else None
 
     element = elements[index]
-    if index in blocks:  # a form stands whole
-        return start_on_page(blocks[index] + 1)
+    form = next((last for first, last in blocks.items() if first <= index <= last), None)
+    if form is not None:  # a form stands whole, or what is left of it does
+        return start_on_page(form + 1)
     if is_table(element):
         rows = element.Rows.Count
         if rows > 2:
@@ -147,7 +148,10 @@ def holes_at_feet(pages):
             top = geometry.body_top(page + 1)
             if pages.starts[index][1] <= top + layout_rules.TOLERANCE:  # it starts the page
                 end = following_height(pages, index, page + 1, blocks)
-                following = None if end is None else end - top
+                # At a foot it would need the room above it too, which a
+                # page's top may have dropped.
+                above = 0 if is_table(pages.elements[index]) else pages.elements[index].ParaTopMargin
+                following = None if end is None else end - top + above
         feet.append((page, free, following))
     return [f'page {page}: {free / 100:.0f} mm free at its foot, which the next block would fill'
             for page, free in layout_rules.holes(feet)]
