@@ -265,7 +265,7 @@ def set_tables(document, typeface):
         for row in range(table.Rows.Count):
             table.Rows.getByIndex(row).IsSplitAllowed = False
         cells = table_cells(table)
-        form = len(cells[0]) >= FORM_COLUMNS
+        form = len(cells[0]) >= FORM_COLUMNS or index in spans  # a form's tables, all of them
         points = FORM_POINTS if form else TABLE_POINTS
         for row in cells:
             for cell in row:
