@@ -9,7 +9,15 @@ headings, tables, contents, languages, fonts) and checks:
 - the narrowest column of each table against its longest word;
 - the headings and the bold title lines printed at a page's foot, apart
   from what follows them;
-- automatic hyphenation in the document's settings and in every style.
+- and, naming the page (layout_checks.py, by the rules of layout_rules.py):
+  a form or titled table split across pages where it would fit on one, or
+  across a change of orientation; a hyphenated heading or title; a hole at
+  a page's foot that the next block would have filled; a chart's bold group
+  row alone at a page's foot; more than two hyphenated lines in a row; two
+  tables with no text between them; an amount, or an amount column's
+  heading, that is not right-aligned;
+- automatic hyphenation in the document's settings and in every style but
+  the headings' and the title's, which forbid it.
 """
 import os
 import re
