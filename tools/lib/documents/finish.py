@@ -41,6 +41,7 @@ LANDSCAPE_STYLE = 'Landscape'
 PROSE_POINTS = 12
 TABLE_POINTS = 10
 FORM_POINTS = 9
+FORM_LINE_SPACE = 120  # 1.2 mm below each line of a form
 FORM_COLUMNS = 6  # a table this wide is a form or a register's layout
 CELL_PADDING = 100  # 1 mm each side
 BORDER = 18
@@ -331,7 +332,8 @@ def keep_group_rows(cells):
 
 def keep_form_together(elements):
     """A form stands whole on one page, title to signatures, where it fits:
-    every paragraph of it, and every row of its tables, keeps with the next."""
+    every paragraph of it, and every row of its tables, keeps with the next,
+    and its lines stand as close as on its blank."""
     for position, element in enumerate(elements):
         last = position == len(elements) - 1
         if element.supportsService('com.sun.star.text.TextTable'):
@@ -342,8 +344,11 @@ def keep_form_together(elements):
                 for cell in row:
                     for paragraph in paragraphs_of(cell):
                         paragraph.ParaKeepTogether = True
-        elif not last:
-            element.ParaKeepTogether = True
+        else:
+            # A form's lines are set closer than prose, as on its blank.
+            element.ParaTopMargin = 0
+            element.ParaBottomMargin = min(element.ParaBottomMargin, FORM_LINE_SPACE)
+            element.ParaKeepTogether = not last
 
 
 def keep_title_lines(elements):
