@@ -29,6 +29,7 @@ class Cases(unittest.TestCase):
             ('two words at a line end', (['учет', 'счет'], WORDS), []),
             ('a line ending in punctuation', (['средств.', 'Основных'], WORDS), []),
             ('the start of a word cut', (['пере', 'оцен'], WORDS), ['пере/оцен']),
+            ('pieces that make no word of the document', (['основ', 'ражение'], WORDS), []),
         ])
 
     def test_contents_pages(self):
