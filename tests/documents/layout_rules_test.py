@@ -58,8 +58,10 @@ class Cases(unittest.TestCase):
         self.each(layout_rules.hyphen_ladders, [
             ('three in a row', (ladder, words), [(4, 3)]),
             ('two in a row are allowed', (ladder[1:], words), []),
-            ('a ladder over a page', ([(4, 'пере-'), (5, 'оценка основ-'), (5, 'ных сред-'),
-                                       (5, 'ств')], words), [(4, 3)]),
+            ('a page\'s end ends a ladder', ([(4, 'пере-'), (5, 'оценка основ-'),
+                                            (5, 'ных сред-'), (5, 'ств')], words), []),
+            ('a ladder at the foot of a page', ([(4, 'пере-'), (4, 'оценка основ-'),
+                                                 (4, 'ных сред-'), (5, 'ств')], words), [(4, 3)]),
             ('a hyphen of a compound word is not hyphenation',
              ([(1, 'северо-'), (1, 'Западный основ-'), (1, 'ных сред-'), (1, 'ств')], words), []),
             ('a dash at a line end', ([(1, 'стоимости -'), (1, 'амортизации пере-'),

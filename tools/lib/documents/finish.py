@@ -27,7 +27,7 @@ import outline
 import proof
 from office import iter_enumeration, properties
 from layout_rules import amount_columns
-from titles import BOLD, form_spans, is_bold_line, is_heading, is_paragraph, title_block
+from titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')
@@ -184,13 +184,6 @@ def table_cells(table):
             for row in range(rows)]
 
 
-def is_bold(cell):
-    cursor = cell.createTextCursor()
-    cursor.gotoStart(False)
-    cursor.goRight(1, False)
-    return cursor.CharWeight > BOLD
-
-
 class Column:
     def __init__(self):
         self.word, self.word_width, self.line_width = '', 0, 0
@@ -209,7 +202,7 @@ def measure_table(typeface, cells, points):
         for column, cell in zip(columns, row):
             text = cell.String
             if text.strip():
-                column.measure(typeface, text, points, number == 0 or is_bold(cell))
+                column.measure(typeface, text, points, number == 0 or is_bold_cell(cell))
     return columns
 
 
@@ -323,8 +316,8 @@ def keep_group_rows(cells):
     row whose paragraphs keep with the next with the next row, and so does
     LibreOffice in a Word document (its TableRowKeep setting)."""
     for number, row in enumerate(cells[1:-1], 1):
-        if row[0].String.strip() and is_bold(row[0]) or \
-                len(row) > 1 and row[1].String.strip() and is_bold(row[1]):
+        if row[0].String.strip() and is_bold_cell(row[0]) or \
+                len(row) > 1 and row[1].String.strip() and is_bold_cell(row[1]):
             for cell in row:
                 for paragraph in paragraphs_of(cell):
                     paragraph.ParaKeepTogether = True

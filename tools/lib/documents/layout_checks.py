@@ -6,7 +6,7 @@ the page. Heights are in 1/100 mm.
 """
 import layout_rules
 from office import iter_enumeration
-from titles import BOLD, form_spans, is_bold_line, is_heading
+from titles import form_spans, is_bold_cell, is_bold_line, is_heading
 
 RIGHT = 1  # com.sun.star.style.ParagraphAdjust.RIGHT
 PAGE_BREAKS = (4, 5, 6)  # com.sun.star.style.BreakType.PAGE_BEFORE, _AFTER, _BOTH
@@ -30,13 +30,6 @@ def end_of(element):
     if is_table(element):
         return element.getCellByName(element.CellNames[-1]).End
     return element.End
-
-
-def is_bold_cell(cell):
-    cursor = cell.createTextCursor()
-    cursor.gotoStart(False)
-    cursor.goRight(1, False)
-    return cursor.CharWeight > BOLD
 
 
 def kind_of(element):

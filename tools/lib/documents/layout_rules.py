@@ -60,21 +60,26 @@ def titles_at_foot(titles):
 
 def hyphen_ladders(lines, words, limit=HYPHEN_LIMIT):
     """lines: (page, text) as printed. Runs of more than limit consecutive
-    lines that end in a hyphen which splits one of the document's words
-    (the two pieces make that word); as (page, run length)."""
-    ladders = []
-    run, first_page = 0, None
-    for (page, line), (_, following) in zip(lines, lines[1:] + [(None, '')]):
+    lines of one page that end in a hyphen which splits one of the
+    document's words (the two pieces make that word); as (page, run length).
+    A ladder is what the eye sees on a page: a page's end ends it."""
+    def hyphenated(line, following):
         end = LETTERS_AT_END.search(line.rstrip().replace('\u00ad', '-'))
         start = LETTERS_AT_START.match(following.lstrip())
-        hyphenated = bool(end and end.group(2) and start and start.group(1)[0].islower()
-                          and end.group(1) + start.group(1) in words)
-        if hyphenated:
-            run, first_page = run + 1, first_page if run else page
-            continue
-        if run > limit:
-            ladders.append((first_page, run))
-        run = 0
+        return bool(end and end.group(2) and start and start.group(1)[0].islower()
+                    and end.group(1) + start.group(1) in words)
+
+    ladders = []
+    run, run_page = 0, None
+    for (page, line), (_, following) in zip(lines, lines[1:] + [(None, '')]):
+        if run and page != run_page or not hyphenated(line, following):
+            if run > limit:
+                ladders.append((run_page, run))
+            run = 0
+        if hyphenated(line, following):
+            run, run_page = run + 1, page
+    if run > limit:
+        ladders.append((run_page, run))
     return ladders
 
 

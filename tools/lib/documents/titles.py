@@ -52,3 +52,11 @@ def is_bold_line(paragraph):
                for portion in iter_enumeration(paragraph.createEnumeration())
                if portion.TextPortionType == 'Text' and any(c.isalnum() for c in portion.String)]
     return bool(weights) and min(weights) > BOLD
+
+
+def is_bold_cell(cell):
+    """A cell whose first letter is bold: a table's group row, or a total."""
+    cursor = cell.createTextCursor()
+    cursor.gotoStart(False)
+    cursor.goRight(1, False)
+    return cursor.CharWeight > BOLD
