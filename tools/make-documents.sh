@@ -7,7 +7,10 @@
 # typeface, language, hyphenation, tables and contents, and saves it as .doc;
 # proof.py then reads each file back as it is laid out and fails on a word
 # cut without a hyphen, a contents entry with the wrong page, a column
-# narrower than its longest word, or hyphenation switched off. Building the
+# narrower than its longest word, hyphenation switched off, a form split
+# across pages, a hyphenated heading, a hole at a page's foot, a group row
+# alone at a foot, more than two hyphenated lines in a row, two tables with
+# no text between them, or an amount not right-aligned. Building the
 # program needs none of this: the .doc files are committed.
 #   tools/make-documents.sh            all eight
 #   tools/make-documents.sh --inspect  proofs the committed files

@@ -26,7 +26,8 @@ import office as uno_office
 import outline
 import proof
 from office import iter_enumeration, properties
-from titles import BOLD, is_bold_line, is_paragraph, title_block
+from layout_rules import amount_columns
+from titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')
@@ -40,6 +41,7 @@ LANDSCAPE_STYLE = 'Landscape'
 PROSE_POINTS = 12
 TABLE_POINTS = 10
 FORM_POINTS = 9
+FORM_LINE_SPACE = 50  # 0.5 mm below each line of a form
 FORM_COLUMNS = 6  # a table this wide is a form or a register's layout
 CELL_PADDING = 100  # 1 mm each side
 BORDER = 18
@@ -49,6 +51,13 @@ ARABIC = 4  # com.sun.star.style.NumberingType.ARABIC
 CURRENT_PAGE = 1  # com.sun.star.text.PageNumberType.CURRENT
 FULL_WIDTH = 6  # com.sun.star.text.HoriOrientation.FULL
 SEPARATOR_STYLE = 'Table Separator'
+RIGHT = 1  # com.sun.star.style.ParagraphAdjust.RIGHT
+# As Russian book typography hyphenates: two letters may end a line, three
+# begin the next; no word under six letters is split («тенге», «было»); no
+# more than two hyphenated lines in a row; and a zone of Word's usual 6.35 mm
+# (a quarter inch) at the right edge of ragged text.
+HYPHENATION = {'leading': 2, 'trailing': 3, 'word': 6, 'in a row': 2, 'zone': 635}
+TITLE_STYLES = ('Title', 'Subtitle')
 FORM_STYLES = {'Table Contents': 'Form Contents', 'Table Heading': 'Form Heading'}
 
 
@@ -92,6 +101,11 @@ def set_pages(document):
     set_page(document, landscape)
 
 
+def is_title_style(name):
+    """Headings and titles are never hyphenated."""
+    return name.startswith('Heading') or name in TITLE_STYLES
+
+
 def add_style(document, family, kind, name):
     """The style of that name, made if the document lacks it. The new style is
     held until it is in the family: released at once, its reference crossed
@@ -131,11 +145,13 @@ def set_styles(document):
     for name in paragraphs.ElementNames:
         style = paragraphs.getByName(name)
         # Word reads its document-wide automatic hyphenation from the default
-        # paragraph style; no style may then forbid it.
-        style.ParaIsHyphenation = True
-        style.ParaHyphenationMaxLeadingChars = 2
-        style.ParaHyphenationMaxTrailingChars = 2
-        style.ParaHyphenationMaxHyphens = 0
+        # paragraph style; no style but a heading's or the title's forbids it.
+        style.ParaIsHyphenation = not is_title_style(name)
+        style.ParaHyphenationMaxLeadingChars = HYPHENATION['leading']
+        style.ParaHyphenationMaxTrailingChars = HYPHENATION['trailing']
+        style.ParaHyphenationMinWordLength = HYPHENATION['word']
+        style.ParaHyphenationMaxHyphens = HYPHENATION['in a row']
+        style.ParaHyphenationZone = HYPHENATION['zone']
         style.ParaWidows = 2
         style.ParaOrphans = 2
         if name.startswith('Heading'):
@@ -168,13 +184,6 @@ def table_cells(table):
             for row in range(rows)]
 
 
-def is_bold(cell):
-    cursor = cell.createTextCursor()
-    cursor.gotoStart(False)
-    cursor.goRight(1, False)
-    return cursor.CharWeight > BOLD
-
-
 class Column:
     def __init__(self):
         self.word, self.word_width, self.line_width = '', 0, 0
@@ -193,7 +202,7 @@ def measure_table(typeface, cells, points):
         for column, cell in zip(columns, row):
             text = cell.String
             if text.strip():
-                column.measure(typeface, text, points, number == 0 or is_bold(cell))
+                column.measure(typeface, text, points, number == 0 or is_bold_cell(cell))
     return columns
 
 
@@ -236,6 +245,8 @@ def set_tables(document, typeface):
     """Returns the tables laid out, each with its columns' words and widths."""
     border = borders()
     elements = body_elements(document)
+    spans = {index: span for span in form_spans(elements) for index in range(span[0], span[1] + 1)}
+    turned = set()
     report = []
     for index, element in enumerate(elements):
         if not element.supportsService('com.sun.star.text.TextTable'):
@@ -248,7 +259,7 @@ def set_tables(document, typeface):
         for row in range(table.Rows.Count):
             table.Rows.getByIndex(row).IsSplitAllowed = False
         cells = table_cells(table)
-        form = len(cells[0]) >= FORM_COLUMNS
+        form = len(cells[0]) >= FORM_COLUMNS or index in spans  # a form's tables, all of them
         points = FORM_POINTS if form else TABLE_POINTS
         for row in cells:
             for cell in row:
@@ -257,6 +268,8 @@ def set_tables(document, typeface):
                     for paragraph in iter_enumeration(cell.createEnumeration()):
                         paragraph.ParaStyleName = FORM_STYLES.get(paragraph.ParaStyleName,
                                                                   paragraph.ParaStyleName)
+        align_amounts(cells)
+        keep_group_rows(cells)
         columns = measure_table(typeface, cells, points)
         widths = widths_for(columns, text_width(PORTRAIT))
         landscape = False
@@ -271,29 +284,83 @@ def set_tables(document, typeface):
         title = title_block(elements, index)
         for paragraph in title:
             paragraph.ParaKeepTogether = True  # a title stays with its table
-        if landscape:
-            put_on_landscape_page(document, elements, index, title)
+        first, last = spans.get(index, (index - len(title), index))
+        while first and is_paragraph(elements[first - 1]) and (
+                is_heading(elements[first - 1]) or not elements[first - 1].String.strip()):
+            first -= 1  # the heading goes with its form onto the landscape page
+        if landscape and first not in turned:
+            put_on_landscape_page(document, elements, first, last)
+            turned.add(first)
         report.append((table.Name, landscape, columns, widths))
+    for first, last in set(spans.values()):
+        keep_form_together(elements[first:last + 1])
     keep_title_lines(elements)
     separate_tables(document)
     return report
 
 
+def paragraphs_of(cell):
+    return list(iter_enumeration(cell.createEnumeration()))
+
+
+def align_amounts(cells):
+    """Amounts stand right-aligned, and so do their columns' headings."""
+    for column in amount_columns([[cell.String for cell in row] for row in cells]):
+        for row in cells:
+            for paragraph in paragraphs_of(row[column]):
+                paragraph.ParaAdjust = RIGHT
+
+
+def keep_group_rows(cells):
+    """A chart's bold group row keeps with its first account: Word keeps a
+    row whose paragraphs keep with the next with the next row, and so does
+    LibreOffice in a Word document (its TableRowKeep setting)."""
+    for number, row in enumerate(cells[1:-1], 1):
+        if row[0].String.strip() and is_bold_cell(row[0]) or \
+                len(row) > 1 and row[1].String.strip() and is_bold_cell(row[1]):
+            for cell in row:
+                for paragraph in paragraphs_of(cell):
+                    paragraph.ParaKeepTogether = True
+
+
+def keep_form_together(elements):
+    """A form stands whole on one page, title to signatures, where it fits:
+    every paragraph of it, and every row of its tables, keeps with the next,
+    and its lines stand as close as on its blank."""
+    for position, element in enumerate(elements):
+        last = position == len(elements) - 1
+        if element.supportsService('com.sun.star.text.TextTable'):
+            element.Split = False
+            element.KeepTogether = not last
+            cells = table_cells(element)
+            for row in cells[:-1] if last else cells:
+                for cell in row:
+                    for paragraph in paragraphs_of(cell):
+                        paragraph.ParaKeepTogether = True
+        else:
+            # A form's lines are set closer than prose, as on its blank.
+            element.ParaTopMargin = 0
+            element.ParaBottomMargin = min(element.ParaBottomMargin, FORM_LINE_SPACE)
+            element.ParaKeepTogether = not last
+
+
 def keep_title_lines(elements):
-    """A form's title line, or a bold run-in title, never ends a page alone."""
+    """A form's title line, or a bold run-in title, never ends a page alone,
+    and is never hyphenated."""
     for element in elements:
         if is_paragraph(element) and is_bold_line(element):
             element.ParaKeepTogether = True
+            element.ParaIsHyphenation = False
 
 
-def put_on_landscape_page(document, elements, index, title):
-    """The table, with the title that introduces it, on landscape pages of
-    their own; the text after it goes on with portrait pages."""
-    table = elements[index]
-    (title[0] if title else table).PageDescName = LANDSCAPE_STYLE
-    after = elements[index + 1] if index + 1 < len(elements) else None
+def put_on_landscape_page(document, elements, first, last):
+    """The elements from first to last (a form, or a table with its title) on
+    landscape pages of their own; the text after them goes on with portrait
+    pages."""
+    elements[first].PageDescName = LANDSCAPE_STYLE
+    after = elements[last + 1] if last + 1 < len(elements) else None
     if after is None or not is_paragraph(after):
-        after = insert_paragraph_after(document, table)
+        after = insert_paragraph_after(document, elements[last])
     after.PageDescName = 'Standard'
 
 
@@ -368,6 +435,8 @@ def finish(office, typeface, odt, doc, stem):
     document = office.open(odt)
     try:
         set_styles(document)
+        # Rows that keep with the next, as Word keeps them (group rows, forms).
+        document.createInstance('com.sun.star.text.DocumentSettings').TableRowKeep = True
         outline.unnumber_headings(document)
         set_pages(document)
         tables = set_tables(document, typeface)

@@ -9,23 +9,31 @@ headings, tables, contents, languages, fonts) and checks:
 - the narrowest column of each table against its longest word;
 - the headings and the bold title lines printed at a page's foot, apart
   from what follows them;
-- automatic hyphenation in the document's settings and in every style.
+- and, naming the page (layout_checks.py, by the rules of layout_rules.py):
+  a form or titled table split across pages where it would fit on one, or
+  across a change of orientation; a hyphenated heading or title; a hole at
+  a page's foot that the next block would have filled; a chart's bold group
+  row alone at a page's foot; more than two hyphenated lines in a row; two
+  tables with no text between them; an amount, or an amount column's
+  heading, that is not right-aligned;
+- automatic hyphenation in the document's settings and in every style but
+  the headings' and the title's, which forbid it.
 """
 import os
 import re
 import subprocess
 import tempfile
 
+import layout_checks
 import office as uno_office
 import outline
+import page_geometry
 import word_text
+from layout_rules import CONTENTS_ENTRY, cut_words, pages_of_headings, titles_at_foot
 from office import iter_enumeration, properties
 from titles import BOLD, is_bold_line, is_heading, is_paragraph
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
-LETTERS_AT_END = re.compile(r'([0-9A-Za-zА-Яа-яЁё]+)(-?)$')
-LETTERS_AT_START = re.compile(r'^([0-9A-Za-zА-Яа-яЁё]+)')
-CONTENTS_ENTRY = re.compile(r'^(.*?)\t(\d+)$')  # a contents line: its text, a tab, its page
 
 
 def own_words(path):
@@ -45,10 +53,9 @@ def printed_pages(document):
     return heading_pages(document)
 
 
-def printed_lines(document, folder):
-    """The printed lines, page after page, without the footers' page numbers."""
-    pdf = os.path.join(folder, 'printed.pdf')
-    print_to_pdf(document, pdf)
+def printed_lines(pdf):
+    """The printed lines as (page, text), page after page, without the
+    footers' page numbers."""
     # In content order (-raw), each line of a cell stays a line of its own and
     # keeps the hyphen that ends it.
     text = subprocess.run(['pdftotext', '-raw', '-enc', 'UTF-8', pdf, '-'], check=True,
@@ -58,25 +65,8 @@ def printed_lines(document, folder):
         page_lines = [line.rstrip() for line in page.split('\n') if line.strip()]
         if page_lines and page_lines[-1].strip() == str(number):
             page_lines.pop()
-        lines += page_lines
+        lines += [(number, line) for line in page_lines]
     return lines
-
-
-def cut_words(lines, words):
-    """Line ends that split one of the document's words without a hyphen: the
-    two pieces make a word, or the start of one, that is not two words."""
-    starts = {word[:length] for word in words for length in range(1, len(word) + 1)}
-    cuts = []
-    for line, following in zip(lines, lines[1:]):
-        end = LETTERS_AT_END.search(line.replace('\u00ad', '-'))
-        start = LETTERS_AT_START.match(following.lstrip())
-        if not end or not start or end.group(2):
-            continue  # a line that ends in a space, punctuation or a hyphen
-        head, tail = end.group(1), start.group(1)
-        if (head + tail in starts or head + tail in words) and \
-                (head not in words or tail not in words):
-            cuts.append(f'{head}/{tail}')
-    return cuts
 
 
 def heading_pages(document):
@@ -119,14 +109,6 @@ def wrong_contents(document):
     return len(entries), wrong
 
 
-def pages_of_headings(texts, headings):
-    """For each contents entry's text, in order, the page of the next heading
-    of that text, or None when none follows."""
-    pending = list(headings)
-    for text in texts:
-        while pending and pending[0][0] != text:
-            pending.pop(0)
-        yield pending.pop(0)[1] if pending else None
 
 
 def narrow_columns(document, typeface):
@@ -174,22 +156,37 @@ def titles_apart(document):
         cursor.gotoRange(position, False)
         return cursor.Page
 
-    apart = []
+    titles = []
     for element, following in zip(elements, elements[1:]):
         if not is_paragraph(element) or not (is_heading(element) or is_bold_line(element)):
             continue
         start = (following.Start if is_paragraph(following)
                  else following.getCellByPosition(0, 0).Start)
-        page = page_at(element.End)
-        if page != page_at(start):
-            apart.append(f'«{element.String.strip()[:60]}» ends page {page}')
-    return apart
+        titles.append((element.String.strip(), page_at(element.End), page_at(start)))
+    return titles_at_foot(titles)
 
 
 def hyphenation_off(document):
+    """The styles in use that forbid hyphenation, other than the headings'
+    and the title's, which must forbid it; and those of them that allow it."""
     styles = document.StyleFamilies.getByName('ParagraphStyles')
-    return [name for name in styles.ElementNames
-            if styles.getByName(name).isInUse() and not styles.getByName(name).ParaIsHyphenation]
+    wrong = []
+    for name in styles.ElementNames:
+        style = styles.getByName(name)
+        if not style.isInUse():
+            continue
+        titled = name.startswith('Heading') or name in layout_checks.TITLE_STYLES
+        if style.ParaIsHyphenation == titled:
+            wrong.append(f'{name} ({"hyphenates" if titled else "forbids hyphenation"})')
+    return wrong
+
+
+def report(title, faults, shown=10):
+    print(f'  {title}: {len(faults)}')
+    for fault in faults[:shown]:
+        print(f'    {fault}')
+    if len(faults) > shown:
+        print(f'    … and {len(faults) - shown} more')
 
 
 def inspect(office, typeface, path):
@@ -198,11 +195,29 @@ def inspect(office, typeface, path):
     try:
         outline.unnumber_headings(document)
         summary = structure(document, path)
+        words = own_words(path)
         with tempfile.TemporaryDirectory(prefix='kav-inspect-') as folder:
-            cuts = cut_words(printed_lines(document, folder), own_words(path))
+            pdf = os.path.join(folder, 'printed.pdf')
+            print_to_pdf(document, pdf)
+            lines = printed_lines(pdf)
+            printed = page_geometry.printed_feet(pdf)
+        cuts = cut_words([line for _, line in lines], words)
         entries, contents = wrong_contents(document)
         narrow, tightest = narrow_columns(document, typeface)
-        apart = titles_apart(document)
+        pages = layout_checks.Pages(document, page_geometry.Geometry(document), printed)
+        checks = [
+            ('titles apart from what follows them', titles_apart(document)),
+            ('forms and titled tables split across pages where they fit on one',
+             layout_checks.split_forms(pages)),
+            ('hyphenated headings and titles', layout_checks.hyphenated_titles(pages)),
+            ('holes at a page\'s foot that the next block would fill',
+             layout_checks.holes_at_feet(pages)),
+            ('group rows alone at a page\'s foot', layout_checks.lone_group_rows(pages)),
+            (f'more than {layout_checks.layout_rules.HYPHEN_LIMIT} hyphenated lines in a row',
+             layout_checks.hyphen_ladders(lines, words)),
+            ('tables with no text between them', layout_checks.tables_without_text(pages)),
+            ('amounts not right-aligned', layout_checks.misaligned_amounts(pages)),
+        ]
         unhyphenated = hyphenation_off(document)
         print(summary)
         print(f'  words cut without a hyphen: {len(cuts)}' +
@@ -215,11 +230,11 @@ def inspect(office, typeface, path):
               (f'; the tightest: {tightest[1]}, {tightest[0] / 100:.1f} mm to spare' if tightest else ''))
         for fault in narrow[:10]:
             print(f'    {fault}')
-        print(f'  titles apart from what follows them: {len(apart)}')
-        for fault in apart[:10]:
-            print(f'    {fault}')
-        print(f'  styles in use that forbid hyphenation: {", ".join(unhyphenated) or "none"}')
-        return len(cuts) + len(contents) + len(narrow) + len(apart) + len(unhyphenated)
+        for title, faults in checks:
+            report(title, faults)
+        print(f'  styles in use whose hyphenation is wrong: {", ".join(unhyphenated) or "none"}')
+        return (len(cuts) + len(contents) + len(narrow) + len(unhyphenated)
+                + sum(len(faults) for _, faults in checks))
     finally:
         document.close(True)
 
