@@ -17,7 +17,7 @@ kav_install setup \
   wine wine64 wine32:i386 fonts-wine \
   xvfb xauth locales \
   googletest libstb-dev \
-  python3 python3-olefile \
+  python3 python3-olefile antiword catdoc \
   osslsigncode openssl xorriso \
   imagemagick \
   desktop-file-utils icoutils x11-utils libglib2.0-bin

@@ -110,8 +110,13 @@ def paragraph_marks(word, table, data):
     return marks
 
 
-def text_of(path):
-    return read(path)[0]
+def is_contents(instructions):
+    return instructions.split()[:1] == ['TOC']
+
+
+def text_of(path, contents=True):
+    """The main text; without the contents' entries when contents is False."""
+    return read(path, contents)[0]
 
 
 def streams(ole):
@@ -123,19 +128,21 @@ def streams(ole):
     return word, table, data
 
 
-def read(path):
+def read(path, contents=True):
     with olefile.OleFileIO(path) as ole:
-        return main_text(*streams(ole))
+        return main_text(*streams(ole), contents=contents)
 
 
-def main_text(word, table, data):
+def main_text(word, table, data, contents=True):
     """The main text, and how many tables it holds (runs of table paragraphs:
-    two tables with nothing between them are one to Word)."""
+    two tables with nothing between them are one to Word). Without contents,
+    the result of a TOC field (the contents' entries) is left out."""
     main_end = struct.unpack_from('<i', word, CCP_TEXT)[0]
     marks = paragraph_marks(word, table, data)
     out = []
     tables, in_a_table = 0, False
-    fields = []  # per open field: whether its result has begun
+    fields = []  # per open field: [its instructions, whether its result has begun]
+    hidden = 0  # how many open fields' results are left out
     for first, last, fc, compressed in pieces(word, table):
         width = 1 if compressed else 2
         for cp in range(first, min(last, main_end)):
@@ -143,16 +150,21 @@ def main_text(word, table, data):
             raw = word[at:at + width]
             character = raw.decode('cp1252', 'replace') if compressed else raw.decode('utf-16-le')
             if character == FIELD_BEGIN:
-                fields.append(False)
+                fields.append(['', False])
                 continue
             if character == FIELD_SEPARATOR and fields:
-                fields[-1] = True
+                fields[-1][1] = True
+                hidden += not contents and is_contents(fields[-1][0])
                 continue
             if character == FIELD_END and fields:
-                fields.pop()
+                instructions, result = fields.pop()
+                hidden -= result and not contents and is_contents(instructions)
                 continue
-            if fields and not fields[-1]:
-                continue  # a field's instructions
+            if fields and not fields[-1][1]:
+                fields[-1][0] += character  # a field's instructions
+                continue
+            if hidden:
+                continue
             in_table, row_end = marks.get(at + width, (False, False))
             if character in (CELL_END, PARAGRAPH_END):
                 tables += in_table and not in_a_table
