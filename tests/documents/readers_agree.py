@@ -18,6 +18,7 @@ Usage: readers_agree.py FOLDER|DOC...   (a folder: its .doc files)
 """
 import collections
 import glob
+import html
 import os
 import re
 import shutil
@@ -31,6 +32,7 @@ import word_text  # noqa: E402
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 SOFT_HYPHEN = '\u00ad'
+TAG = re.compile(r'<[^>]*>')
 SHOWN = 12
 
 
@@ -43,7 +45,10 @@ def run(command):
 
 
 def antiword(path):
-    return run(['antiword', '-m', 'UTF-8.txt', '-w', '0', path])
+    """As DocBook: its text output sets a table's cells in fixed columns and
+    cuts a long word across two lines («04.03.20» / «13»), which is its way
+    of drawing a table, not its reading of the file."""
+    return html.unescape(TAG.sub(' ', run(['antiword', '-x', 'db', path])))
 
 
 def catdoc(path):
