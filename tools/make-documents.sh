@@ -30,7 +30,7 @@ out_dir="$root/resources/documents"
 
 . "$root/tools/lib/install.sh"
 kav_install make-documents pandoc libreoffice-writer-nogui python3-uno python3-olefile \
-  python3-fonttools hyphen-ru fonts-liberation2 poppler-utils
+  python3-fonttools hyphen-ru fonts-liberation2 poppler-utils antiword catdoc
 
 if [ "${1:-}" = --inspect ]; then
   exec /usr/bin/python3 "$root/tools/lib/documents/make.py" --proof "$out_dir"/*.doc
@@ -54,11 +54,7 @@ for n in 1 2 3 4 5 6 7 8; do
     --output "$work/$stem.odt" "$work/$stem.md"
   printf '%s\t%s\n' "$stem" "$caption.doc" >>"$work/names"
 done
-# Repeatable ids (bookmarks of the contents) from LibreOffice's random source,
-# and the sources' last commit as the documents' date.
-if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
-  SOURCE_DATE_EPOCH=$(git -C "$root" log -1 --format=%ct -- "$source_dir" 2>/dev/null || true)
-  export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
-fi
+# Repeatable ids (LibreOffice's own bookmarks) from its random source.
 SAL_RAND_REPEATABLE=1 /usr/bin/python3 "$root/tools/lib/documents/make.py" "$work" "$out_dir" "$work/names"
 /usr/bin/python3 "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$out_dir"
+/usr/bin/python3 "$root/tests/documents/readers_agree.py" "$out_dir"

@@ -1,16 +1,30 @@
 #!/usr/bin/python3
 """The committed .doc files are made from the current sources, keep every
-table of their source as a table of its own, and Word will hyphenate them.
+table of their source as a table of its own, carry the edition's properties
+and nothing of the build, and Word will hyphenate them and keep widows.
 
-Each .doc records, in its user-defined properties, the source it was made
+resources/documents/made-from.tsv records, per .doc, the source it was made
 from and a digest of everything it was made from (tools/lib/documents/
-inputs.py). The check fails, naming the document, when a source, the data or
-the pipeline changed and the .doc was not made again, or when a source has no
-.doc. It counts the tables in each file (Word takes two tables with nothing
-between them for one) against the tables of its source. It also reads, as
-Word does, the document-wide automatic hyphenation and widow control from
-the file's document properties (the DOP). Needs no office suite: the compound
-files are read with olefile.
+inputs.py). The check fails, naming the document, when a source, the data,
+the edition or the pipeline changed and the .doc was not made again, or when
+a source has no .doc. It counts the tables in each file (Word takes two
+tables with nothing between them for one) against the tables of its source.
+It reads, as Word does:
+- the properties: both property streams in code page 1251, no custom
+  properties (the build's record is beside the files), the publisher as
+  author and company, the edition's date as created and saved;
+- the document settings (the DOP's DopBase, at the offsets [MS-DOC] 2.7.2
+  gives): automatic hyphenation (fAutoHyphen, byte 5 bit 0x10), at most two
+  hyphenated lines in a row (cConsecHypLim, offset 16) and a hyphenation zone
+  (dxaHotZ, offset 14);
+- widow control, which Word takes from each paragraph (sprmPFWidowControl,
+  its own or its style's), not from the DOP;
+- the contents of a source with `toc: true`, as Word makes them and reads
+  them from the fields (plcfFld): a TOC field whose every entry is a
+  HYPERLINK \\l _TocNNN field holding a PAGEREF _TocNNN \\h field, and the
+  bookmark _TocNNN at the start of the heading that the entry names. A
+  source without contents has no TOC field.
+Needs no office suite: the compound files are read with olefile.
 
 Usage: committed_documents.py [DOCUMENTS_DIR]
 """
@@ -24,6 +38,7 @@ import olefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib', 'documents'))
+import edition  # noqa: E402
 import inputs  # noqa: E402
 import prepare  # noqa: E402
 import word_text  # noqa: E402
@@ -31,9 +46,15 @@ import word_text  # noqa: E402
 USER_DEFINED = '{D5CDD505-2E9C-101B-9397-08002B2CF9AE}'
 VT_LPSTR, VT_LPWSTR, VT_I2 = 30, 31, 2
 FC_DOP = 0x0192
-WIDOW_CONTROL = (0, 0x02)  # DOP byte, bit
-AUTO_HYPHEN = (5, 0x10)
+AUTO_HYPHEN = (5, 0x10)  # DopBase byte, bit
+HYPHENATION_ZONE, CONSECUTIVE_HYPHENS = 14, 16  # DopBase offsets of dxaHotZ, cConsecHypLim
+MOST_CONSECUTIVE_HYPHENS = 2
+SPRM_WIDOW_CONTROL = 0x2431
+CODEPAGE = 1251
 RULE = re.compile(r'\|[-:| ]+\|')
+LINK = re.compile(r'^\s*HYPERLINK\s+\\l\s+"(_Toc\d+)"')
+PAGE_REFERENCE = re.compile(r'^\s*PAGEREF\s+(_Toc\d+)\s+\\h\b')
+WANTS_CONTENTS = re.compile(r'^toc:\s*true\s*$', re.M)
 
 
 def user_defined_properties(ole):
@@ -77,6 +98,98 @@ def read_section(data, base):
     return values
 
 
+def property_faults(ole):
+    """What the file's properties show of the build, or lack of the edition."""
+    faults = []
+    custom = user_defined_properties(ole)
+    if custom:
+        faults.append('custom properties ' + ', '.join(f'«{name}»' for name in sorted(custom)) +
+                      ' (what a file was made from is recorded in made-from.tsv)')
+    metadata = ole.get_metadata()
+    for stream, codepage in (('SummaryInformation', metadata.codepage),
+                             ('DocumentSummaryInformation', metadata.codepage_doc)):
+        if (codepage or 0) & 0xFFFF != CODEPAGE:
+            faults.append(f'{stream} in code page {(codepage or 0) & 0xFFFF}, not {CODEPAGE}')
+
+    def text(value):
+        return value.decode(f'cp{CODEPAGE}', 'replace') if isinstance(value, bytes) else value
+    publisher = edition.publisher()
+    for field in ('author', 'company'):
+        if text(getattr(metadata, field)) != publisher:
+            faults.append(f'{field} «{text(getattr(metadata, field))}», not the publisher «{publisher}»')
+    for field in ('title', 'subject', 'keywords'):
+        if not text(getattr(metadata, field)):
+            faults.append(f'no {field}')
+    date = edition.date().replace(tzinfo=None)
+    for field in ('create_time', 'last_saved_time'):
+        if getattr(metadata, field) != date:
+            faults.append(f'{field} {getattr(metadata, field)}, not the edition\'s {date}')
+    return faults
+
+
+def widows_unkept(word, table, data):
+    """How many paragraphs Word sets without widow control: neither their own
+    properties nor their style's (or its base's) turn it on."""
+    styles = word_text.paragraph_styles(word, table)
+
+    def style_value(istd, seen=()):
+        if istd is None or istd not in styles or istd in seen:
+            return False
+        base, grpprl = styles[istd]
+        values = [operand[0] for sprm, operand in word_text.sprms(grpprl) if sprm == SPRM_WIDOW_CONTROL]
+        return bool(values[-1]) if values else style_value(base, seen + (istd,))
+    unkept = 0
+    for _, papx in word_text.paragraph_runs(word, table):
+        if papx is None:
+            unkept += not style_value(0)
+            continue
+        values = [operand[0] for sprm, operand in word_text.paragraph_sprms(papx, data)
+                  if sprm == SPRM_WIDOW_CONTROL]
+        istd = struct.unpack_from('<H', papx)[0]
+        unkept += not (bool(values[-1]) if values else style_value(istd))
+    return unkept
+
+
+def contents_faults(word, table, wanted):
+    """What is not as Word makes contents; the number of entries."""
+    fields = word_text.fields(word, table)
+    contents = [field for field in fields if field[2].split()[:1] == ['TOC']]
+    if not wanted:
+        return ([f'{len(contents)} TOC fields, its source has no contents'] if contents else []), 0
+    if len(contents) != 1:
+        return [f'{len(contents)} TOC fields, one wanted'], 0
+    start, end, _, _, depth = contents[0]
+    characters = dict(word_text.characters(word, table))
+    marks = word_text.bookmarks(word, table)
+    inside = [field for field in fields if start < field[0] and field[1] < end]
+    links = [field for field in inside if field[4] == depth + 1]
+    faults = []
+    references = {PAGE_REFERENCE.match(field[2]).group(1) for field in inside
+                  if field[4] == depth + 2 and PAGE_REFERENCE.match(field[2])}
+    for _, _, instructions, text, _ in links:
+        link = LINK.match(instructions)
+        entry = text.split('\t')[0].strip()
+        if not link:
+            faults.append(f'contents entry «{entry}» is no HYPERLINK \\l _Toc field: {instructions.strip()!r}')
+            continue
+        name = link.group(1)
+        if name not in references:
+            faults.append(f'contents entry «{entry}» has no PAGEREF {name} \\h for its page')
+        if name not in marks:
+            faults.append(f'contents entry «{entry}»: no bookmark {name}')
+            continue
+        heading = ''
+        cp = marks[name]
+        while characters.get(cp, '\r') != '\r':
+            heading += characters[cp]
+            cp += 1
+        if heading.strip() != entry:
+            faults.append(f'contents entry «{entry}»: its bookmark {name} is at «{heading.strip()[:60]}»')
+    if not links:
+        faults.append('contents without entries')
+    return faults, len(links)
+
+
 def document_properties(word, table):
     """The DOP: the settings that Word applies to the whole document."""
     offset, length = struct.unpack_from('<II', word, FC_DOP)
@@ -86,6 +199,21 @@ def document_properties(word, table):
 def is_set(dop, flag):
     byte, bit = flag
     return len(dop) > byte and bool(dop[byte] & bit)
+
+
+def hyphenation_faults(dop):
+    if len(dop) < CONSECUTIVE_HYPHENS + 2:
+        return [f'document settings of {len(dop)} bytes, too short for the hyphenation settings']
+    zone, consecutive = struct.unpack_from('<hh', dop, HYPHENATION_ZONE)
+    faults = []
+    if not is_set(dop, AUTO_HYPHEN):
+        faults.append('automatic hyphenation is off in its document settings')
+    if not 1 <= consecutive <= MOST_CONSECUTIVE_HYPHENS:
+        faults.append(f'{consecutive or "no limit of"} hyphenated lines in a row allowed '
+                      f'(cConsecHypLim), at most {MOST_CONSECUTIVE_HYPHENS} wanted')
+    if zone <= 0:
+        faults.append(f'a hyphenation zone (dxaHotZ) of {zone}')
+    return faults
 
 
 def source_tables(documents, stem):
@@ -101,32 +229,40 @@ def main(documents):
     made = {}
     sources = sorted(os.path.splitext(os.path.basename(path))[0]
                      for path in glob.glob(os.path.join(documents, 'source', '*.md')))
+    record = inputs.read_record(documents)
     for path in sorted(glob.glob(os.path.join(documents, '*.doc'))):
         name = os.path.basename(path)
         with olefile.OleFileIO(path) as ole:
-            recorded = user_defined_properties(ole)
             word, table, data = word_text.streams(ole)
+            properties = property_faults(ole)
         dop = document_properties(word, table)
-        hyphenated, widows = is_set(dop, AUTO_HYPHEN), is_set(dop, WIDOW_CONTROL)
-        stem = recorded.get(inputs.SOURCE_PROPERTY)
+        stem, recorded_digest = record.get(name, (None, None))
         if stem not in sources:
-            failures.append(f'{name}: records no source of resources/documents/source '
-                            f'({stem!r}): make it with tools/make-documents.sh')
+            failures.append(f'{name}: made-from.tsv records no source of resources/documents/source '
+                            f'for it ({stem!r}): make it with tools/make-documents.sh')
             continue
         made.setdefault(stem, []).append(name)
-        if recorded.get(inputs.PROPERTY) != inputs.digest(stem):
-            failures.append(f'{name}: {stem}.md, the data or the pipeline changed since it was '
-                            'made: run tools/make-documents.sh')
+        if recorded_digest != inputs.digest(stem):
+            failures.append(f'{name}: {stem}.md, the data, the edition or the pipeline changed since '
+                            'it was made: run tools/make-documents.sh')
         tables, wanted = word_text.main_text(word, table, data)[1], source_tables(documents, stem)
         if tables != wanted:
             failures.append(f'{name}: {tables} tables, its source {stem}.md has {wanted}: '
                             'tables that touch run together in Word')
-        if not hyphenated:
-            failures.append(f'{name}: automatic hyphenation is off in its document settings')
-        if not widows:
-            failures.append(f'{name}: widow and orphan control is off in its document settings')
-        print(f'{name}: made from {stem}.md, {tables} tables, hyphenation {"on" if hyphenated else "off"}, '
-              f'widow control {"on" if widows else "off"}')
+        failures += [f'{name}: {fault}' for fault in properties + hyphenation_faults(dop)]
+        with open(os.path.join(documents, 'source', stem + '.md'), encoding='utf-8') as source:
+            wanted_contents = bool(WANTS_CONTENTS.search(source.read().split('\n---', 1)[0]))
+        contents, entries = contents_faults(word, table, wanted_contents)
+        failures += [f'{name}: {fault}' for fault in contents]
+        unkept = widows_unkept(word, table, data)
+        if unkept:
+            failures.append(f'{name}: {unkept} paragraphs without widow and orphan control')
+        zone, consecutive = struct.unpack_from('<hh', dop, HYPHENATION_ZONE)
+        print(f'{name}: made from {stem}.md, {tables} tables, hyphenation '
+              f'{"on" if is_set(dop, AUTO_HYPHEN) else "off"} (at most {consecutive} in a row, '
+              f'zone {zone} twips), {unkept} paragraphs without widow control, '
+              f'properties {"right" if not properties else "wrong"}, '
+              f'{f"contents of {entries} entries" if wanted_contents else "no contents"}')
     for stem in sources:
         if len(made.get(stem, [])) != 1:
             failures.append(f'{stem}.md: {len(made.get(stem, []))} .doc files made from it, '

@@ -10,22 +10,23 @@ as wide as its longest word and the widest text taking what is left; a form
 too wide for a portrait page on a landscape page of its own, with its title;
 title lines kept with what follows them; a paragraph
 between any two tables, so that Word never runs them together. The contents
-are updated last, once the pages are laid out.
+are updated last, once the pages are laid out, and made as Word makes them:
+a link per entry to a bookmark at its heading, and a page reference. The
+saved file is then finished as a file (word_file.py): its properties, and
+its table rows' properties without empty shading.
 """
-import os
-import time
-
-import uno  # noqa: F401 (makes the com.sun.star modules importable)
+import uno
 from com.sun.star.lang import Locale
 from com.sun.star.table import BorderLine2, TableBorder2
 from com.sun.star.text import TableColumnSeparator
 from com.sun.star.util import DateTime
 
-import inputs
+import edition
 import office as uno_office
 import outline
 import proof
 from office import iter_enumeration, properties
+import word_file
 from layout_rules import amount_columns
 from titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
 
@@ -59,15 +60,11 @@ RIGHT = 1  # com.sun.star.style.ParagraphAdjust.RIGHT
 HYPHENATION = {'leading': 2, 'trailing': 3, 'word': 6, 'in a row': 2, 'zone': 635}
 TITLE_STYLES = ('Title', 'Subtitle')
 FORM_STYLES = {'Table Contents': 'Form Contents', 'Table Heading': 'Form Heading'}
-
-
-def source_date():
-    moment = time.gmtime(int(os.environ.get('SOURCE_DATE_EPOCH', '1356998400')))
-    value = DateTime()
-    value.Year, value.Month, value.Day = moment.tm_year, moment.tm_mon, moment.tm_mday
-    value.Hours, value.Minutes, value.Seconds = moment.tm_hour, moment.tm_min, moment.tm_sec
-    value.IsUTC = True
-    return value
+TOC_BOOKMARK_BASE = 100000000  # _Toc100000001 for the first entry, and on
+BOOKMARK_SOURCE = 2  # com.sun.star.text.ReferenceFieldSource.BOOKMARK
+PAGE_PART = 0  # com.sun.star.text.ReferenceFieldPart.PAGE
+TWIPS_PER_MM100 = 1440 / 2540
+REMOVABLE = 128  # com.sun.star.beans.PropertyAttribute.REMOVABLE
 
 
 def text_width(page):
@@ -402,33 +399,88 @@ def update_contents(document):
     raise SystemExit('make-documents: the contents\' pages do not settle')
 
 
-def correct_contents_pages(document):
-    """LibreOffice 7.4 takes a contents entry's page from the layout as it
-    stands while the contents are filled in, and a heading kept with the
-    text after it may yet move to the next page, or back. Each entry is given
-    the page on which its heading is laid out in the end. Returns how many
-    entries it corrected."""
-    index = document.DocumentIndexes.getByIndex(0)
-    headings = proof.printed_pages(document)
-    index.IsProtected = False
-    corrected = 0
-    cursor = document.Text.createTextCursorByRange(index.Anchor)
-    entries = [(paragraph, proof.CONTENTS_ENTRY.match(paragraph.String))
-               for paragraph in iter_enumeration(cursor.createEnumeration())]
-    entries = [(paragraph, match) for paragraph, match in entries if match]
-    printed_pages = proof.pages_of_headings([match.group(1).strip() for _, match in entries],
-                                            headings)
-    for (paragraph, match), printed in zip(entries, printed_pages):
-        if printed is None:
-            raise SystemExit(f'make-documents: no heading «{match.group(1)}» for its contents entry')
-        page = str(printed)
-        if page != match.group(2):
-            number = document.Text.createTextCursorByRange(paragraph.End)
-            number.goLeft(len(match.group(2)), True)
-            number.setString(page)
-            corrected += 1
-    index.IsProtected = True
-    return corrected
+def link_contents_entries(document):
+    """Each entry of the contents one hyperlink, text and page together, as
+    Word makes it: saved as .doc, it is a HYPERLINK \\l field in the TOC
+    field's result."""
+    for index in contents_indexes(document):
+        levels = index.LevelFormat
+        for level in range(1, levels.Count):
+            tokens = [{item.Name: item.Value for item in token} for token in levels.getByIndex(level)]
+            kept = [token for token in tokens
+                    if token['TokenType'] not in ('TokenHyperlinkStart', 'TokenHyperlinkEnd')]
+            linked = [dict(TokenType='TokenHyperlinkStart')] + kept + [dict(TokenType='TokenHyperlinkEnd')]
+            uno.invoke(levels, 'replaceByIndex', (level, uno.Any(
+                '[][]com.sun.star.beans.PropertyValue',
+                tuple(properties(**token) for token in linked))))
+        index.LevelFormat = levels
+
+
+def contents_indexes(document):
+    return [document.DocumentIndexes.getByIndex(i) for i in range(document.DocumentIndexes.Count)]
+
+
+def refer_contents_to_headings(document):
+    """Word's contents: a bookmark _TocNNN at each heading, and in its entry a
+    link to that bookmark and a PAGEREF field for the page, which Word
+    updates as it lays the file out and LibreOffice as it does."""
+    headings = [paragraph for paragraph in body_elements(document)
+                if is_paragraph(paragraph) and is_heading(paragraph)
+                and 1 <= paragraph.OutlineLevel <= 3]
+    for index in contents_indexes(document):
+        index.IsProtected = False
+        cursor = document.Text.createTextCursorByRange(index.Anchor)
+        entries = [(paragraph, proof.CONTENTS_ENTRY.match(paragraph.String))
+                   for paragraph in iter_enumeration(cursor.createEnumeration())]
+        entries = [(paragraph, match) for paragraph, match in entries if match]
+        pending = list(headings)
+        for number, (paragraph, match) in enumerate(entries, 1):
+            text = match.group(1).strip()
+            while pending and pending[0].String.strip() != text:
+                pending.pop(0)
+            if not pending:
+                raise SystemExit(f'make-documents: no heading «{text}» for its contents entry')
+            heading = pending.pop(0)
+            name = f'_Toc{TOC_BOOKMARK_BASE + number}'
+            bookmark = document.createInstance('com.sun.star.text.Bookmark')
+            bookmark.Name = name
+            span = document.Text.createTextCursorByRange(heading.Start)
+            span.gotoEndOfParagraph(True)
+            document.Text.insertTextContent(span, bookmark, True)
+            page = document.Text.createTextCursorByRange(paragraph.End)
+            page.goLeft(len(match.group(2)), True)
+            reference = document.createInstance('com.sun.star.text.TextField.GetReference')
+            reference.ReferenceFieldSource = BOOKMARK_SOURCE
+            reference.ReferenceFieldPart = PAGE_PART
+            reference.SourceName = name
+            document.Text.insertTextContent(page, reference, True)
+            whole = document.Text.createTextCursorByRange(paragraph.Start)
+            whole.gotoEndOfParagraph(True)
+            whole.HyperLinkURL = '#' + name
+        index.IsProtected = True
+
+
+def set_properties(document):
+    """The handbook's date for the file's dates; nothing of the build: pandoc's
+    metadata (toc, toc-title) leaves the custom properties."""
+    info = document.DocumentProperties
+    info.Language = RUSSIAN
+    info.Author = info.ModifiedBy = edition.publisher()
+    info.CreationDate = info.ModificationDate = uno_date(edition.date())
+    info.EditingDuration = 0
+    info.EditingCycles = 1
+    custom = info.UserDefinedProperties
+    for item in custom.PropertySetInfo.Properties:
+        if custom.PropertySetInfo.hasPropertyByName(item.Name) and item.Attributes & REMOVABLE:
+            custom.removeProperty(item.Name)
+
+
+def uno_date(moment):
+    value = DateTime()
+    value.Year, value.Month, value.Day = moment.year, moment.month, moment.day
+    value.Hours, value.Minutes, value.Seconds = moment.hour, moment.minute, moment.second
+    value.IsUTC = True
+    return value
 
 
 def finish(office, typeface, odt, doc, stem):
@@ -440,42 +492,54 @@ def finish(office, typeface, odt, doc, stem):
         outline.unnumber_headings(document)
         set_pages(document)
         tables = set_tables(document, typeface)
-        info = document.DocumentProperties  # the title comes from the source
-        info.Language = RUSSIAN
-        # Dates of the sources, not of this run, so that runs repeat.
-        info.CreationDate = info.ModificationDate = source_date()
-        info.EditingDuration = 0
-        info.EditingCycles = 1
-        # What the file was made from, for the check that it is current.
-        info.UserDefinedProperties.addProperty(inputs.SOURCE_PROPERTY, 0, stem)
-        info.UserDefinedProperties.addProperty(inputs.PROPERTY, 0, inputs.digest(stem))
+        set_properties(document)
+        link_contents_entries(document)
         update_contents(document)
+        refer_contents_to_headings(document)
+        info = document.DocumentProperties  # the title, subject and keywords come from the source
+        standard = document.StyleFamilies.getByName('ParagraphStyles').getByName('Standard')
+        described = (info.Title, info.Subject, ', '.join(info.Keywords),
+                     standard.ParaHyphenationMaxHyphens,
+                     round(standard.ParaHyphenationZone * TWIPS_PER_MM100))
         save(document, doc)
     finally:
         document.close(True)
-    # The contents take their pages from the .doc as it is laid out, which
-    # differs a little from the OpenDocument text's layout: the entries'
-    # pages are corrected in the .doc itself until they hold as it is read.
-    for _ in range(3):
+    settle_contents_pages(office, doc)
+    word_file.finish(doc, *described)
+    return tables
+
+
+def settle_contents_pages(office, doc, attempts=3):
+    """The .doc is laid out a little differently from the OpenDocument text:
+    a heading may move a page, so its page reference's result, saved from
+    the text's layout, would be stale as the .doc is read. The .doc is
+    opened, and while an entry's page is not its heading's, its references
+    are made again in the .doc itself (reading a .doc, LibreOffice keeps
+    the entries but not their PAGEREF fields) and their results taken from
+    its own layout."""
+    for _ in range(attempts):
         document = office.open(doc)
         try:
             if document.DocumentIndexes.Count == 0:
-                break
+                return
             outline.unnumber_headings(document)
-            if not correct_contents_pages(document):
-                break
+            proof.printed_pages(document)
+            if not proof.wrong_contents(document)[1]:
+                return
+            refer_contents_to_headings(document)
             save(document, doc)
         finally:
             document.close(True)
-    else:
-        raise SystemExit(f'make-documents: the contents of {doc} do not settle')
-    return tables
+    raise SystemExit(f'make-documents: the contents of {doc} do not settle')
 
 
 def save(document, doc):
     # The statistics that the file records are counted in idle time; asking
     # for them after a full layout counts them all now, so that runs agree.
+    # Printing lays out every page to the end, so that the contents' page
+    # references give the pages on which the headings are printed.
     _ = document.CurrentController.PageCount
+    proof.printed_pages(document)
     document.TextFields.refresh()
     _ = (document.WordCount, document.ParagraphCount, document.CharacterCount)
     # Saving a modified document stamps it with the time of the save.

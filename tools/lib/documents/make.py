@@ -5,12 +5,14 @@ Usage: make.py ODT_DIR OUT_DIR NAME_MAP    finish each ODT as a .doc, then proof
        make.py --proof DOC...              proof .doc files
 NAME_MAP has lines "source-stem<TAB>target file name". Each document has an
 office of its own, so that one that fails leaves the others' runs alone.
-Exits 1 when a proof finds a fault.
+Records what each .doc was made from (inputs.py). Exits 1 when a proof
+finds a fault.
 """
 import os
 import sys
 
 import finish
+import inputs
 import metrics
 import proof
 from office import Office
@@ -49,6 +51,7 @@ def main(arguments):
             faults += with_office(lambda office: proof.inspect(office, typeface, path))
     else:
         odt_dir, out_dir, name_map = arguments
+        made = {}
         for line in open(name_map, encoding='utf-8'):
             stem, target = line.rstrip('\n').split('\t')
             doc = os.path.join(out_dir, target)
@@ -60,6 +63,8 @@ def main(arguments):
                 print(f'{target}: written; {len(tables)} tables, {landscape} on landscape pages')
                 return proof.inspect(office, typeface, doc)
             faults += with_office(make)
+            made[target] = stem
+        inputs.write_record(out_dir, made)
     if faults:
         print(f'make-documents: {faults} faults in the layout', file=sys.stderr)
     return 1 if faults else 0

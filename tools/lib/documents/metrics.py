@@ -11,8 +11,10 @@ from fontTools.ttLib import TTFont
 
 POINT = 2540 / 72  # 1/100 mm
 # Where a line may break inside a cell without hyphenation: at spaces and
-# after a hyphen or a dash; a non-breaking space joins.
-BREAKS = re.compile(r'[ \t\n]+|(?<=[-–—/])')
+# after a hyphen or a dash; a non-breaking space joins. A space between two
+# digits is measured as joining too: an amount alone in its cell keeps plain
+# spaces between its groups (prepare.py), and its column must hold it whole.
+BREAKS = re.compile(r'(?<!\d) +| +(?!\d)|[\t\n]+|(?<=[-–—/])')
 
 
 def font_file(family, style):

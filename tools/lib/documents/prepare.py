@@ -10,7 +10,13 @@
 - Ties with non-breaking spaces what must not break at a line end: the groups
   of a number, «№» and its number, a number and its unit or sign, a day and
   its month, an abbreviation such as «ст.» and its number, initials and their
-  surname.
+  surname. A table cell that holds one amount alone keeps plain spaces
+  between its groups: its column is at least as wide as the whole amount
+  (metrics.py measures it as one piece), so it cannot break there, and a
+  table of amounts then has spaces in its text, by which catdoc, reading the
+  file in blocks of 256 bytes, tells that a block is Unicode text (a block of
+  only digits, non-breaking spaces and cell marks it takes for 8-bit text,
+  and drops the table around it).
 
 Usage: prepare.py SOURCE.md OUT.md
 """
@@ -32,6 +38,7 @@ BEFORE_NUMBER = ('№', '№№', 'ст.', 'п.', 'пп.', 'подп.', 'ч.', '
 WORD_END = r'(?![А-Яа-яЁёA-Za-z0-9])'
 
 NUMBER_GROUPS = re.compile(r'(?<![\d.,])\d{1,3}(?: \d{3})+(?![\d])')
+AMOUNT = re.compile(r'(?:\*\*)?[-−–]?\(?\d{1,3}(?: \d{3})+(?:,\d+)?\)?(?:\*\*)?')
 NUMBER_UNIT = re.compile(r'(\d) (' + '|'.join(map(re.escape, UNITS)) + ')' + WORD_END)
 ABBREVIATION_NUMBER = re.compile(
     r'(?<![А-Яа-яЁё])(' + '|'.join(map(re.escape, BEFORE_NUMBER)) + r') (?=\d)')
@@ -49,6 +56,16 @@ def tie(text):
     text = INITIALS_AFTER.sub(
         lambda m: m.group(1) + NBSP + m.group(2) + m.group(3).replace(' ', NBSP) + m.group(4), text)
     return text
+
+
+def tie_row(row):
+    """A pipe table's row, each cell tied but a cell that is one amount alone."""
+    cells = row.split('|')
+    return '|'.join(cell if AMOUNT.fullmatch(cell.strip()) else tie(cell) for cell in cells)
+
+
+def tie_line(line):
+    return tie_row(line) if line.startswith('|') else tie(line)
 
 
 def escape_blanks(text):
@@ -130,11 +147,11 @@ def prepare(lines):
             make = TABLES.get(directive.group(1))
             if make is None:
                 raise SystemExit(f'line {number}: unknown table «{directive.group(1)}»')
-            result.extend(tie(row) for row in make(chart, directive.group(2).split()))
+            result.extend(tie_line(row) for row in make(chart, directive.group(2).split()))
         elif re.fullmatch(r'\|[-:| ]+\|', line):
             result.append(line)  # a table's rule line
         else:
-            result.append(tie(escape_blanks(line)))
+            result.append(tie_line(escape_blanks(line)))
     return result
 
 

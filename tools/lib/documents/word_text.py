@@ -17,7 +17,9 @@ import olefile
 
 FIB_FLAGS, WHICH_TABLE = 0x000A, 0x0200
 CCP_TEXT = 0x004C
+FC_STSHF = 0x00A2
 FC_PLCF_BTE_PAPX = 0x0102
+FC_PLCF_FLD_MOM, FC_STTBF_BKMK, FC_PLCF_BKF = 0x011A, 0x0142, 0x014A
 FC_CLX = 0x01A2
 SPRM_IN_TABLE, SPRM_TTP, SPRM_INNER_TTP = 0x2416, 0x2417, 0x244C
 SPRM_HUGE_PAPX = 0x6646  # the properties did not fit the page: they are in the Data stream
@@ -85,12 +87,12 @@ def table_flags(grpprl, data):
     return in_table, row_end
 
 
-def paragraph_marks(word, table, data):
-    """For the fc just after each paragraph mark: (in a table, ends a row)."""
+def paragraph_runs(word, table):
+    """(fc just after the paragraph mark, istd and properties or None) of
+    each run of the paragraphs' property pages."""
     fc, lcb = struct.unpack_from('<II', word, FC_PLCF_BTE_PAPX)
     count = (lcb - 4) // 8
     plc = table[fc:fc + lcb]
-    marks = {}
     for index in range(count):
         page = struct.unpack_from('<I', plc, 4 * (count + 1) + 4 * index)[0] & 0x3FFFFF
         fkp = word[page * 512:page * 512 + 512]
@@ -98,20 +100,114 @@ def paragraph_marks(word, table, data):
         ends = struct.unpack_from(f'<{runs + 1}I', fkp)
         for run in range(runs):
             offset = fkp[4 * (runs + 1) + 13 * run] * 2
-            flags = (False, False)
+            papx = None
             if offset:
                 size = fkp[offset]
                 if size:
-                    grpprl = fkp[offset + 1:offset + 2 * size]
+                    papx = fkp[offset + 1:offset + 2 * size]
                 else:
-                    grpprl = fkp[offset + 2:offset + 2 + 2 * fkp[offset + 1]]
-                flags = table_flags(grpprl[2:], data)  # after the style's index
-            marks[ends[run + 1]] = flags
-    return marks
+                    papx = fkp[offset + 2:offset + 2 + 2 * fkp[offset + 1]]
+            yield ends[run + 1], papx
 
 
-def text_of(path):
-    return read(path)[0]
+def paragraph_marks(word, table, data):
+    """For the fc just after each paragraph mark: (in a table, ends a row)."""
+    return {end: table_flags(papx[2:], data) if papx else (False, False)  # after the istd
+            for end, papx in paragraph_runs(word, table)}
+
+
+def paragraph_sprms(papx, data):
+    """A paragraph's own properties, with those kept in the Data stream."""
+    for sprm, operand in sprms(papx[2:]):
+        if sprm == SPRM_HUGE_PAPX:
+            at = struct.unpack_from('<I', operand)[0]
+            size = struct.unpack_from('<H', data, at)[0]
+            yield from sprms(data[at + 2:at + 2 + size])
+        else:
+            yield sprm, operand
+
+
+def paragraph_styles(word, table):
+    """istd -> (the style it is based on or None, its paragraph properties),
+    from the style sheet (STSH)."""
+    fc, lcb = struct.unpack_from('<II', word, FC_STSHF)
+    sheet = table[fc:fc + lcb]
+    header = struct.unpack_from('<H', sheet)[0]
+    count, base_size = struct.unpack_from('<HH', sheet, 2)
+    at = 2 + header
+    styles = {}
+    for istd in range(count):
+        size = struct.unpack_from('<H', sheet, at)[0]
+        std = sheet[at + 2:at + 2 + size]
+        at += 2 + size
+        if not size:
+            continue
+        kind, base = std[2] & 0x0F, struct.unpack_from('<H', std, 2)[0] >> 4
+        if kind != 1:  # not a paragraph style
+            continue
+        name_length = struct.unpack_from('<H', std, base_size)[0]
+        upx = base_size + 2 + 2 * (name_length + 1)
+        upx += upx % 2
+        upx_size = struct.unpack_from('<H', std, upx)[0]
+        styles[istd] = (None if base == 0x0FFF else base, std[upx + 4:upx + 2 + upx_size])
+    return styles
+
+
+def is_contents(instructions):
+    return instructions.split()[:1] == ['TOC']
+
+
+def characters(word, table):
+    """(cp, character) of the main text, marks and all."""
+    main_end = struct.unpack_from('<i', word, CCP_TEXT)[0]
+    for first, last, fc, compressed in pieces(word, table):
+        width = 1 if compressed else 2
+        for cp in range(first, min(last, main_end)):
+            raw = word[fc + (cp - first) * width:fc + (cp - first + 1) * width]
+            yield cp, raw.decode('cp1252', 'replace') if compressed else raw.decode('utf-16-le')
+
+
+def fields(word, table):
+    """The main text's fields, in the order they end: (cp of the field's
+    start, cp of its end, its instructions, its result with the fields in it
+    as their results, how deep it is nested)."""
+    done, open_fields = [], []
+    for cp, character in characters(word, table):
+        if character == FIELD_BEGIN:
+            open_fields.append([cp, '', None])
+        elif character == FIELD_SEPARATOR and open_fields:
+            open_fields[-1][2] = ''
+        elif character == FIELD_END and open_fields:
+            start, instructions, result = open_fields.pop()
+            done.append((start, cp, instructions, result or '', len(open_fields)))
+            if open_fields and open_fields[-1][2] is not None:
+                open_fields[-1][2] += result or ''
+        elif open_fields:
+            if open_fields[-1][2] is None:
+                open_fields[-1][1] += character
+            else:
+                open_fields[-1][2] += character
+    return done
+
+
+def bookmarks(word, table):
+    """Bookmark name -> the cp at which it starts."""
+    fc, lcb = struct.unpack_from('<II', word, FC_STTBF_BKMK)
+    if not lcb:
+        return {}
+    names, at = [], 6
+    for _ in range(struct.unpack_from('<H', table, fc + 2)[0]):
+        length = struct.unpack_from('<H', table, fc + at)[0]
+        names.append(table[fc + at + 2:fc + at + 2 + 2 * length].decode('utf-16-le'))
+        at += 2 + 2 * length
+    fc, lcb = struct.unpack_from('<II', word, FC_PLCF_BKF)
+    starts = struct.unpack_from(f'<{len(names)}i', table, fc)
+    return dict(zip(names, starts))
+
+
+def text_of(path, contents=True):
+    """The main text; without the contents' entries when contents is False."""
+    return read(path, contents)[0]
 
 
 def streams(ole):
@@ -123,19 +219,21 @@ def streams(ole):
     return word, table, data
 
 
-def read(path):
+def read(path, contents=True):
     with olefile.OleFileIO(path) as ole:
-        return main_text(*streams(ole))
+        return main_text(*streams(ole), contents=contents)
 
 
-def main_text(word, table, data):
+def main_text(word, table, data, contents=True):
     """The main text, and how many tables it holds (runs of table paragraphs:
-    two tables with nothing between them are one to Word)."""
+    two tables with nothing between them are one to Word). Without contents,
+    the result of a TOC field (the contents' entries) is left out."""
     main_end = struct.unpack_from('<i', word, CCP_TEXT)[0]
     marks = paragraph_marks(word, table, data)
     out = []
     tables, in_a_table = 0, False
-    fields = []  # per open field: whether its result has begun
+    fields = []  # per open field: [its instructions, whether its result has begun]
+    hidden = 0  # how many open fields' results are left out
     for first, last, fc, compressed in pieces(word, table):
         width = 1 if compressed else 2
         for cp in range(first, min(last, main_end)):
@@ -143,16 +241,21 @@ def main_text(word, table, data):
             raw = word[at:at + width]
             character = raw.decode('cp1252', 'replace') if compressed else raw.decode('utf-16-le')
             if character == FIELD_BEGIN:
-                fields.append(False)
+                fields.append(['', False])
                 continue
             if character == FIELD_SEPARATOR and fields:
-                fields[-1] = True
+                fields[-1][1] = True
+                hidden += not contents and is_contents(fields[-1][0])
                 continue
             if character == FIELD_END and fields:
-                fields.pop()
+                instructions, result = fields.pop()
+                hidden -= result and not contents and is_contents(instructions)
                 continue
-            if fields and not fields[-1]:
-                continue  # a field's instructions
+            if fields and not fields[-1][1]:
+                fields[-1][0] += character  # a field's instructions
+                continue
+            if hidden:
+                continue
             in_table, row_end = marks.get(at + width, (False, False))
             if character in (CELL_END, PARAGRAPH_END):
                 tables += in_table and not in_a_table
