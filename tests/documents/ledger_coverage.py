@@ -13,7 +13,11 @@ References: an act's number («№ 50»); a date («от 31 января 2013 г
 «подпункта 3)», «статьи 101», «п. 12», «ст. 7»); a paragraph of IAS, IFRS,
 МСФО or НСФО («IAS 17.4»); a rate («20 %»); an amount in monthly calculation
 indices or minimum wages («10 МРП»), or one called a threshold, limit or cap;
-and a form's code («Р-1», «ИНВ-1»).
+and a form's code («Р-1», «ИНВ-1»). An act's number or a form's code names
+one thing wherever it stands, so one row of the document's ledger that takes
+it in covers all its mentions; the others are covered line by line. A point
+of another of the handbook's documents (the order's «пункт 3.5.4») is a row
+checked against that document, with the page «handbook:NAME» (fact_ledgers.py).
 
 A worked example is marked in its source by the lines «<!-- example -->» and
 «<!-- /example -->». Its rates, amounts, dates and the points of its own
