@@ -49,7 +49,8 @@ KINDS = [
     ('act number', re.compile(r'№ ?\d[\w/-]*(?:-[IVX]+)?'), True),
     ('date', re.compile(r'\b\d{1,2} (?:' + MONTHS + r') \d{4}(?: года| г\.)?'), False),
     ('date', re.compile(r'\b\d{2}\.\d{2}\.\d{4}\b'), False),
-    ('article', re.compile(r'\b(?:стать[яеиюёй]\w*|ст\.) ?\d+(?:-\d+)?', re.IGNORECASE), True),
+    # «Статья | 2013 год» is a table's heading of a statement's lines and a year.
+    ('article', re.compile(r'\b(?:стать[яеиюёй]\w*|ст\.) ?\d+(?:-\d+)?(?! ?год)', re.IGNORECASE), True),
     ('point', re.compile(r'\b(?:под)?пункт\w* ?\d+(?:\.\d+)*\)?' + ACT_AFTER, re.IGNORECASE), True),
     ('point', re.compile(r'\b(?:под)?пункт\w* ?\d+(?:\.\d+)*\)?', re.IGNORECASE), False),
     ('point', re.compile(r'(?<![\w.])(?:пп|п)\. ?\d+(?:\.\d+)*\)?'), False),

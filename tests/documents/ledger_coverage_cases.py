@@ -29,6 +29,7 @@ CASES = [
      ['статье 7', 'пункту 3']),
     ('a sentence that begins with the article', ['Статья 7 Закона и Пункт 2 приказа.'], [],
      ['Статья 7', 'Пункт 2']),
+    ('a statement\'s heading row over a year', ['| Статья | 2013 год, тыс. тенге |'], [], []),
     ('abbreviated points and articles', ['См. п. 12 и ст. 101.'], [], ['п. 12', 'ст. 101']),
     ('a paragraph of a standard', ['Так требует IAS 17.4 и МСФО (IAS) 41, пункт 12.'], [],
      ['IAS 17.4', 'МСФО (IAS) 41, пункт 12']),
