@@ -50,7 +50,7 @@ KINDS = [
     ('date', re.compile(r'\b\d{1,2} (?:' + MONTHS + r') \d{4}(?: года| г\.)?'), False),
     ('date', re.compile(r'\b\d{2}\.\d{2}\.\d{4}\b'), False),
     # «Статья | 2013 год» is a table's heading of a statement's lines and a year.
-    ('article', re.compile(r'\b(?:стать[яеиюёй]\w*|ст\.) ?\d+(?:-\d+)?(?! ?год)', re.IGNORECASE), True),
+    ('article', re.compile(r'\b(?:стать[яеиюёй]\w*|ст\.) ?\d+(?:-\d+)?(?!\d| ?год)', re.IGNORECASE), True),
     ('point', re.compile(r'\b(?:под)?пункт\w* ?\d+(?:\.\d+)*\)?' + ACT_AFTER, re.IGNORECASE), True),
     ('point', re.compile(r'\b(?:под)?пункт\w* ?\d+(?:\.\d+)*\)?', re.IGNORECASE), False),
     ('point', re.compile(r'(?<![\w.])(?:пп|п)\. ?\d+(?:\.\d+)*\)?'), False),
