@@ -4,7 +4,9 @@
 resources/documents/facts/NAME.tsv is the ledger of source/NAME.md (or of
 data/NAME.tsv): one row per checkable fact, with where it stands (a verbatim
 excerpt of the source), what it was checked against, the stored page where it
-was read, and its status. The check fails, naming the ledger and row, when a
+was read, and its status. A reference to an item of another of the
+handbook's documents (the order's own points, say) is checked against that
+document, and its page is «handbook:NAME», the source's name. The check fails, naming the ledger and row, when a
 source has no ledger, a row is malformed, its excerpt is no longer in the
 source, its status is not one of the three, or a checked fact names no page.
 It prints each ledger's counts by status.
@@ -62,7 +64,10 @@ def check_ledger(ledger, source, failures):
         excerpt = normal(where)
         if not any(excerpt in line for line in lines):
             failures.append(f'{name}:{number}: «{where}» is not in {os.path.relpath(source, ROOT)}')
-        if kind != 'not found' and not re.match(r'https?://\S+$', page):
+        own = re.fullmatch(r'handbook:([\w-]+)', page)
+        if own and not os.path.exists(os.path.join(os.path.dirname(source), own.group(1) + '.md')):
+            failures.append(f'{name}:{number}: «{page}» names no document of the handbook')
+        elif kind != 'not found' and not own and not re.match(r'https?://\S+$', page):
             failures.append(f'{name}:{number}: a checked fact names the page it was read on')
     return counts
 
