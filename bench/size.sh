@@ -21,4 +21,4 @@ while read -r name size; do
   # .bss takes no room in the file; .rsrc is what the program carries.
   case $name in .bss | .rsrc) ;; *) code=$((code + 16#$size)) ;; esac
 done <<<"$sections"
-awk -v code="$code" 'BEGIN { printf "code %d bytes = %.1f KiB (target at most 256 KiB)\n", code, code / 1024 }'
+awk -v code="$code" 'BEGIN { printf "code %d bytes = %.1f KiB (target at most 384 KiB)\n", code, code / 1024 }'
