@@ -1,7 +1,7 @@
-// Stands in for a comctl32.dll that a web page dropped into the user's
-// Downloads folder, beside the program. It only records that it was loaded,
-// in the file that KAV_PLANTED_RECORD names, and offers what a program that
-// imports the common controls asks of them.
+// Stands in for a system DLL that a web page dropped into the user's
+// Downloads folder, beside the program, under the system DLL's name
+// (uxtheme.dll, version.dll). It only records that it was loaded, in the
+// file that KAV_PLANTED_RECORD names.
 #include <windows.h>
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
@@ -17,10 +17,5 @@ BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
             CloseHandle(record);
         }
     }
-    return TRUE;
-}
-
-__declspec(dllexport) BOOL WINAPI InitCommonControlsEx(const void* controls) {
-    (void)controls;
     return TRUE;
 }
