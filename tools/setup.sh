@@ -19,7 +19,7 @@ kav_install setup \
   googletest libstb-dev \
   python3 python3-olefile \
   osslsigncode openssl xorriso \
-  imagemagick \
+  imagemagick tesseract-ocr tesseract-ocr-rus \
   desktop-file-utils icoutils x11-utils libglib2.0-bin
 
 # Wine takes its ANSI code page from the Unix locale: ru_RU.UTF-8 gives 1251.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "tests/e2e/ProgramDriver.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ CoverOnScreen CaptureCover(const TJPEGImage& cover, const RECT& box, std::uint32
     const int boxWidth = box.right - box.left, boxHeight = box.bottom - box.top;
     const int width = cover.Dimensions().width, height = cover.Dimensions().height;
     CoverOnScreen result;
+    result.boxWidth = boxWidth;
     result.drawnWidth = boxHeight * width / height;
     result.drawnHeight = boxHeight;
     if (result.drawnWidth > boxWidth) {
@@ -55,4 +57,16 @@ CoverOnScreen CaptureCover(const TJPEGImage& cover, const RECT& box, std::uint32
     };
     WaitUntil(compare, 10000);
     return result;
+}
+
+void SaveDrawnPicture(const CoverOnScreen& drawn, const std::string& path) {
+    std::string ppm = "P6\n" + std::to_string(drawn.drawnWidth) + " " + std::to_string(drawn.drawnHeight) + "\n255\n";
+    for (int y = 0; y < drawn.drawnHeight; ++y)
+        for (int x = 0; x < drawn.drawnWidth; ++x) {
+            const std::uint32_t rgb = drawn.shown[y * drawn.boxWidth + x];
+            ppm += static_cast<char>(rgb >> 16 & 0xFF);
+            ppm += static_cast<char>(rgb >> 8 & 0xFF);
+            ppm += static_cast<char>(rgb & 0xFF);
+        }
+    WriteWholeFile(path, ppm);
 }

@@ -241,6 +241,15 @@ ScopedDllOverride::ScopedDllOverride(const std::string& programName, const char*
 
 ScopedDllOverride::~ScopedDllOverride() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
 
+ScopedWindowsVersion::ScopedWindowsVersion(const std::string& programName, const char* version)
+    : key_("Software\\Wine\\AppDefaults\\" + programName) {
+    if (RegSetKeyValueA(HKEY_CURRENT_USER, key_.c_str(), "Version", REG_SZ, version,
+                        static_cast<DWORD>(std::strlen(version) + 1)) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the Windows version of " + programName);
+}
+
+ScopedWindowsVersion::~ScopedWindowsVersion() { RegDeleteKeyValueA(HKEY_CURRENT_USER, key_.c_str(), "Version"); }
+
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
     char previous[4096];
     const DWORD length = GetEnvironmentVariableA(name, previous, sizeof previous);

@@ -116,6 +116,19 @@ private:
     std::string key_;
 };
 
+// The Windows version that Wine reports to the programs of one file name
+// ("vista", "win7", ...), set for the object's lifetime.
+class ScopedWindowsVersion {
+public:
+    ScopedWindowsVersion(const std::string& programName, const char* version);
+    ~ScopedWindowsVersion();
+    ScopedWindowsVersion(const ScopedWindowsVersion&) = delete;
+    ScopedWindowsVersion& operator=(const ScopedWindowsVersion&) = delete;
+
+private:
+    std::string key_;
+};
+
 // An environment variable set for the programs started meanwhile.
 class ScopedEnvironment {
 public:

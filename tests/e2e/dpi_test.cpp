@@ -1,5 +1,7 @@
 // The real program on screens of 96, 120 and 144 pixels per inch, set in the
-// prefix's registry as a user sets it. Arguments: the program file, the cover.
+// prefix's registry as a user sets it. Arguments: the program file, the cover,
+// and the folder where the cover is saved as each screen showed it (for the
+// lettering's OCR check, tests/e2e/cover_lettering.py).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -9,10 +11,11 @@
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
 #include "tests/support/TestArguments.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-std::string gProgram, gCover;
+std::string gProgram, gCover, gCaptureFolder;
 
 // Design lengths at dpi, rounded to the nearest pixel, halves away from zero.
 int Scaled(int length, int dpi) { return (length * dpi * 2 + 96) / (96 * 2); }
@@ -124,6 +127,7 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
         const CoverOnScreen drawn = CaptureCover(cover, box, SystemColorRgb(COLOR_BTNFACE));
         EXPECT_EQ(drawn.wrongPixels, 0) << "drawn " << drawn.drawnWidth << " x " << drawn.drawnHeight << ": "
                                         << drawn.differences;
+        SaveDrawnPicture(drawn, gCaptureFolder + "\\cover-" + std::to_string(dpi) + "dpi.ppm");
         EXPECT_EQ(program.CloseAndWait(), 0u);
     }
 }
@@ -166,8 +170,12 @@ TEST_F(ScreenDpi, OnALaptopScreenTheScaledWindowIsMovedInsideIt) {
 int main(int argc, char** argv) {
     // Measure in the screen's own pixels, as the program lays itself out.
     SetProcessDPIAware();
-    const auto arguments = TestArguments(argc, argv, {"PROGRAM", "COVER"});
+    const auto arguments = TestArguments(argc, argv, {"PROGRAM", "COVER", "CAPTURE_FOLDER"});
     gProgram = arguments[0];
     gCover = arguments[1];
+    gCaptureFolder = arguments[2];
+    // Only this run's captures: none left from an earlier one.
+    RemoveFolder(gCaptureFolder);
+    CreateDirectoryA(gCaptureFolder.c_str(), nullptr);
     return RUN_ALL_TESTS();
 }

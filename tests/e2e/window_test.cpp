@@ -491,28 +491,38 @@ TEST_F(MainWindow, ADllThatTheCommonControlsLoadByNameIsNeverTakenFromBesideTheP
     EXPECT_FALSE(PathExists(record)) << "the uxtheme.dll beside the program was loaded";
 }
 
-// Where the system lacks SetDefaultDllDirectories, the program's own folder
-// stays first in the search, also for what system libraries load by name
-// later; the fallback loads those from the system folder first, and a load
-// by name then finds that copy. Seen with a version.dll beside a program
-// that, like a system library, asks for it by name.
-TEST_F(MainWindow, WithoutDefaultDllDirectoriesTheSystemsCopyIsLoadedFirst) {
+// Where the program's DLL search is not restricted to the system folder
+// (systems without SetDefaultDllDirectories, and Vista, where the program
+// does not call it), the program's own folder stays first in the search,
+// also for what system libraries load by name later. The fallback loads
+// those from the system folder first, and a load by name then finds that
+// copy. Seen with a DLL planted beside a program that, like a system
+// library, asks for it by name, on each Windows version as Wine reports it.
+TEST_F(MainWindow, WhereTheSearchIsNotRestrictedTheFallbackLoadsTheSystemsCopyFirst) {
     const ProgramCopy copy("c:\\Fallback", "FallbackSearch.exe", gFallbackProgram);
-    ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), copy.Beside("version.dll").c_str(), FALSE));
-    const ScopedDllOverride loadOrder("FallbackSearch.exe", "version", "n,b");
     const struct {
-        const char* argument;
+        const char* dll;
+        const char* windows;  // as Wine reports it to the program
+        const char* mode;
         DWORD status;
         const char* what;
     } cases[] = {
-        {"", 1, "without the fallback, the copy beside the program is loaded, as Windows would"},
-        {" preload", 0, "with it, the system folder's"},
+        {"version", "win7", "", 1, "without the fallback, the copy beside the program is loaded, as Windows would"},
+        {"version", "win7", "preload", 0, "with it, the system folder's"},
+        {"msimg32", "win7", "restrict", 0, "restricted as the program restricts it: the system folder's only"},
+        {"msimg32", "vista", "restrict", 1,
+         "on Vista the default directories are not set: a DLL outside the fallback's list is still found beside the program"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dll) + " on " + c.windows + " " + c.mode);
+        const std::string dll = std::string(c.dll) + ".dll";
+        ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), copy.Beside(dll).c_str(), FALSE));
+        const ScopedDllOverride loadOrder("FallbackSearch.exe", c.dll, "n,b");
+        const ScopedWindowsVersion version("FallbackSearch.exe", c.windows);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        std::string commandLine = "\"" + copy.Path() + "\"" + c.argument;
+        std::string commandLine = "\"" + copy.Path() + "\" " + dll + " " + c.mode;
         ASSERT_TRUE(CreateProcessA(copy.Path().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &started));
         const UniqueHandle process(started.hProcess), thread(started.hThread);
