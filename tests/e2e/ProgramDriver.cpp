@@ -96,11 +96,20 @@ HWND RunningProgram::ApplicationWindow() const {
     return windows.empty() ? nullptr : windows.front();
 }
 
+namespace {
+
+// A top-level window is visible when its style says so. (Wine's
+// IsWindowVisible also asks that its desktop be the caller's, which a
+// window on a virtual screen's desktop never is.)
+bool Shown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+}  // namespace
+
 HWND RunningProgram::WaitForVisibleMainWindow() const {
     HWND main = nullptr;
     const bool shown = WaitUntil([&] {
         main = MainWindow();
-        return main && IsWindowVisible(main);
+        return main && Shown(main);
     });
     return shown ? main : nullptr;
 }
@@ -110,7 +119,7 @@ HWND RunningProgram::WaitForErrorBox() const {
     const bool shown = WaitUntil([&] {
         const auto boxes = ErrorBoxes();
         box = boxes.empty() ? nullptr : boxes.front();
-        return box && IsWindowVisible(box);
+        return box && Shown(box);
     });
     return shown ? box : nullptr;
 }

@@ -144,7 +144,11 @@ TEST_F(ScreenDpi, OnALaptopScreenTheScaledWindowIsMovedInsideIt) {
         SetScreenDpi(dpi);
         RunningProgram program(gProgram, SW_SHOWNORMAL, &laptop);
         HWND form = program.WaitForVisibleMainWindow();
-        ASSERT_TRUE(form) << "the window was not shown on the laptop's screen";
+        ASSERT_TRUE(form) << "the window was not shown on the laptop's screen; "
+                          << (program.HasExited() ? "the program has ended" : "the program runs")
+                          << "; its windows there: " << program.TopLevelWindows("TForm1").size() << " forms, "
+                          << program.TopLevelWindows("TApplication").size() << " application windows, "
+                          << program.ErrorBoxes().size() << " error boxes";
         RECT frame, client;
         GetWindowRect(form, &frame);
         GetClientRect(form, &client);
