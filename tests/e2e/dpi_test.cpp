@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstdlib>
+
 #include "platform/graphics/Jpeg.h"
 #include "tests/e2e/CoverOnScreen.h"
 #include "tests/e2e/ProgramDriver.h"
@@ -137,11 +139,23 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
 // bottom below the screen, so the frame is moved up inside the screen (a
 // desktop of Wine's has no taskbar: its work area is the whole screen), at
 // its scaled size.
+//
+// Run only when asked (KAV_LAPTOP_SCREEN=1 tools/test.sh -R screen_dpi): Wine 8
+// takes a virtual desktop's size as the monitor of every desktop of the
+// session, so after this test the test screen itself reports 1366 x 768
+// until the Wine services restart, and the window moves on it too (seen:
+// the next run's frame at 120 dpi moved up to y = 324).
 TEST_F(ScreenDpi, OnALaptopScreenTheScaledWindowIsMovedInsideIt) {
-    const VirtualScreen laptop("Laptop1366x768", 1366, 768);
+    if (!std::getenv("KAV_LAPTOP_SCREEN"))
+        GTEST_SKIP() << "not run: a Wine desktop of 1366 x 768 changes the monitor of the whole Wine session, "
+                        "and the later tests would see it; KAV_LAPTOP_SCREEN=1 runs it";
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi");
         SetScreenDpi(dpi);
+        // A desktop of its own each time: Wine ends a desktop once its last
+        // window has gone, and a program started while it ends may wait
+        // for it.
+        const VirtualScreen laptop("Laptop1366x768at" + std::to_string(dpi), 1366, 768);
         RunningProgram program(gProgram, SW_SHOWNORMAL, &laptop);
         HWND form = program.WaitForVisibleMainWindow();
         ASSERT_TRUE(form) << "the window was not shown on the laptop's screen; "
