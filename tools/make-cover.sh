@@ -4,11 +4,13 @@
 #   make-cover.sh                    draws ours: resources/cover/cover.jpg
 #   make-cover.sh --from PICTURE OUT makes it from a publisher's JPEG or PNG
 #                                    of any size (cover_from_picture below)
+#   make-cover.sh --text             prints our cover's lettering
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-kav_usage="usage: tools/make-cover.sh [--from PICTURE OUT]
+kav_usage="usage: tools/make-cover.sh [--from PICTURE OUT | --text]
   without arguments, draws ours into resources/cover/cover.jpg;
-  --from makes the window's cover OUT from a publisher's JPEG or PNG"
+  --from makes the window's cover OUT from a publisher's JPEG or PNG;
+  --text prints our cover's lettering, a line each"
 . "$root/tools/lib/usage.sh"
 kav_help "$@"
 out="$root/resources/cover/cover.jpg"
@@ -78,6 +80,24 @@ cover_from_picture() {  # PICTURE OUT
   echo "cover: \"$picture\" ($decoder, $width x $height) made into the window's 355 x 497 JPEG ($(wc -c <"$target") bytes)"
 }
 
+# Our cover's lettering, a line each, top to bottom: every line is drawn
+# large and bold enough to read where the window shows it, at 153 x 214
+# (nearest-neighbour from 355 x 497), as the suite's OCR check reads it. The
+# product's name is the window's title, read from the window description.
+product_name() {
+  /usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption
+}
+cover_lines() {
+  local name
+  name=$(product_name) || exit 1
+  printf '%s\n' 'СПРАВОЧНИК' 'БУХГАЛТЕРА' "$name" 'Учётная политика' 'и формы' '8 ДОКУМЕНТОВ' '2013'
+}
+
+if [ "${1:-}" = --text ]; then
+  [ $# -eq 1 ] || kav_wrong_usage "--text takes no argument"
+  cover_lines
+  exit 0
+fi
 if [ "${1:-}" = --from ]; then
   [ $# -eq 3 ] || kav_wrong_usage "--from takes a picture and an output file"
   cover_from_picture "$2" "$3"
@@ -90,36 +110,30 @@ kav_install cover imagemagick fonts-dejavu-core
 
 fonts=/usr/share/fonts/truetype/dejavu
 serif_bold="$fonts/DejaVuSerif-Bold.ttf"
-serif="$fonts/DejaVuSerif.ttf"
-sans="$fonts/DejaVuSans.ttf"
-# The product's name, as the window's title gives it.
-name=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption)
+sans_bold="$fonts/DejaVuSans-Bold.ttf"
 gold='#d9b45a'
 cream='#f3ead2'
+mapfile -t line < <(cover_lines)
+[ "${#line[@]}" -eq 7 ] || fail "cover: the lettering was not read"
 
+# Strokes of 3 pixels and more survive the window's nearest-neighbour
+# scaling by 153/355; no line is set smaller than 26 points.
 convert -size 355x497 gradient:'#0f2f52'-'#06182c' \
-  -fill none -stroke "$gold" -strokewidth 2 -draw 'rectangle 14,14 340,482' \
-  -strokewidth 1 -draw 'rectangle 20,20 334,476' \
-  -stroke none -fill "$gold" -font "$sans" -pointsize 11 -kerning 3 \
-  -gravity north -annotate +0+42 'СПРАВОЧНИК БУХГАЛТЕРА' \
-  -fill none -stroke "$gold" -strokewidth 1 -draw 'line 110,66 245,66' \
-  -stroke none -fill '#1d4a7a' -draw 'circle 177,160 177,96' \
-  -fill none -stroke "$gold" -strokewidth 2 -draw 'circle 177,160 177,96' \
-  -stroke none -fill "$cream" -draw 'rectangle 140,176 154,200' \
-  -draw 'rectangle 160,160 174,200' -draw 'rectangle 180,140 194,200' \
-  -fill "$gold" -draw 'rectangle 200,124 214,200' \
-  -fill none -stroke "$cream" -strokewidth 2 -draw 'line 132,202 222,202' \
-  -draw 'polyline 140,170 167,150 187,132 212,114' \
-  -stroke none -fill white -font "$serif_bold" -pointsize 40 -kerning 1 \
-  -gravity north -annotate +0+250 "$name" \
-  -fill "$gold" -draw 'rectangle 80,308 275,309' \
-  -fill "$cream" -font "$serif" -pointsize 15 -kerning 0 \
-  -gravity north -annotate +0+324 'Учётная политика,' \
-  -annotate +0+346 'стандарты и формы' \
-  -annotate +0+368 'первичных документов' \
-  -fill "$gold" -font "$sans" -pointsize 11 -kerning 2 \
-  -gravity south -annotate +0+62 'ВОСЕМЬ ДОКУМЕНТОВ НА ДИСКЕ' \
-  -fill "$cream" -pointsize 12 -kerning 1 -annotate +0+38 '2013' \
+  -fill none -stroke "$gold" -strokewidth 3 -draw 'rectangle 12,12 342,484' \
+  -stroke none -fill "$gold" -font "$sans_bold" -pointsize 30 -kerning 2 \
+  -gravity north -annotate +0+30 "${line[0]}" -annotate +0+66 "${line[1]}" \
+  -stroke none -fill '#1d4a7a' -draw 'circle 177,170 177,118' \
+  -fill none -stroke "$gold" -strokewidth 3 -draw 'circle 177,170 177,118' \
+  -stroke none -fill "$cream" -draw 'rectangle 145,180 159,204' \
+  -draw 'rectangle 165,166 179,204' -fill "$gold" -draw 'rectangle 185,148 199,204' \
+  -fill none -stroke "$cream" -strokewidth 3 -draw 'line 138,206 216,206' \
+  -stroke none -fill white -font "$serif_bold" -pointsize 44 -kerning 3 \
+  -gravity north -annotate +0+238 "${line[2]}" \
+  -fill "$gold" -draw 'rectangle 70,300 285,302' \
+  -fill "$cream" -font "$sans_bold" -pointsize 26 -kerning 0 \
+  -gravity north -annotate +0+314 "${line[3]}" -annotate +0+348 "${line[4]}" \
+  -fill "$gold" -kerning 1 -gravity south -annotate +0+66 "${line[5]}" \
+  -fill "$cream" -annotate +0+28 "${line[6]}" \
   -strip -colorspace sRGB -type TrueColor -interlace none \
   -sampling-factor 2x2 -quality 90 "JPEG:$out"
 identify "$out"

@@ -23,12 +23,23 @@ constexpr const char* kLoadedByName[] = {
 // looks in the DLL's folder, the system folder, first instead.
 DWORD gFullPathFlags = LOAD_WITH_ALTERED_SEARCH_PATH;
 
+// Vista (6.0) gets SetDefaultDllDirectories with KB2533623, but 7-Zip's DLL
+// defence (C/DllSecur.c) skips it there: its author notes that
+// CoCreateInstance(CLSID_ShellLink) stops working after the call on Vista.
+// Nothing that Microsoft publishes says so, and no Vista is at hand to try;
+// as every press asks the shell to open a document, Vista takes the
+// preloading that systems without the call take.
+bool IsVista() {
+    const DWORD version = GetVersion();
+    return LOBYTE(LOWORD(version)) == 6 && HIBYTE(LOWORD(version)) == 0;
+}
+
 }  // namespace
 
 void RestrictLibrariesToSystemFolder() {
     HMODULE kernel = GetModuleHandleA("kernel32.dll");
     const auto setDefault = FunctionOf<BOOL(WINAPI*)(DWORD)>(kernel, "SetDefaultDllDirectories");
-    if (setDefault && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
+    if (setDefault && !IsVista() && setDefault(LOAD_LIBRARY_SEARCH_SYSTEM32)) {
         gFullPathFlags = 0;  // the imports too are looked for in the system folder only
         return;
     }

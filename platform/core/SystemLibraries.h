@@ -8,12 +8,13 @@
 // and everything else is loaded from the system folder by full path.
 
 // Limits every later load by name to the system folder, where the system
-// has SetDefaultDllDirectories (Windows 8 and later; 7 and Vista with
-// KB2533623). Called first thing, before any library is loaded; looked up at
-// run time. Elsewhere, SetDllDirectoryA("") only takes the current folder
-// out of the search, and the program's own folder is still searched first:
-// there the DLLs that the system libraries we use load by name are loaded
-// from the system folder at once, before anything can ask for them.
+// has SetDefaultDllDirectories (Windows 8 and later; 7 with KB2533623; not
+// used on Vista, see SystemLibraries.cpp). Called first thing, before any
+// library is loaded; looked up at run time. Elsewhere, SetDllDirectoryA("")
+// only takes the current folder out of the search, and the program's own
+// folder is still searched first: there the DLLs that the system libraries
+// we use load by name are loaded from the system folder at once, before
+// anything can ask for them.
 void RestrictLibrariesToSystemFolder();
 
 // That fallback's loads, on their own (any system can run them).

@@ -22,12 +22,14 @@ int StartShowState() {
     return startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
-// While the error box is up, every visible window of this thread but the
-// box's owner is disabled; enabled again when this goes, also when a failure
-// stops the disabling half-way. The owner is left to the box, which enables
-// it again before it is destroyed: only then can activation come back to
-// one of our windows rather than another program's.
-class DisabledWindows {
+// While an error box is up, every visible window of this thread but the
+// box's owner is disabled. They are enabled again as soon as the box starts
+// to go, before it is destroyed: the system then hands activation to the
+// owner, which passes it on to the main form only if that form is enabled
+// by then. Enabled afterwards, the form could not take it, and activation
+// could end with another program's window or the desktop. Enabled also when
+// a failure stops the disabling half-way. The owner is left to the box.
+class DisabledWindows final : public BoxGoing {
 public:
     explicit DisabledWindows(HWND owner) {
         ForEachThreadWindow(GetCurrentThreadId(), [this, owner](HWND window) {
@@ -37,11 +39,15 @@ public:
         });
     }
 
+    void Going() noexcept override { disabled_.EnableNow(); }
+
 private:
     struct EnabledAgain {
         std::vector<HWND> windows;
-        ~EnabledAgain() {
+        ~EnabledAgain() { EnableNow(); }
+        void EnableNow() noexcept {
             for (HWND window : windows) EnableWindow(window, TRUE);
+            windows.clear();
         }
     } disabled_;
 };
@@ -136,10 +142,10 @@ void TApplication::ShowException(const std::string& message) {
             TApplication& application;
             ~BoxClosed() { application.waitingMessages_.clear(); }
         } const closed{*this};
-        const DisabledWindows others(handle_);
         while (!waitingMessages_.empty()) {
+            DisabledWindows others(handle_);
             // A deque keeps its front in place while the box's loop adds to it.
-            ShowErrorBox(handle_, title_, waitingMessages_.front());
+            ShowErrorBox(handle_, title_, waitingMessages_.front(), &others);
             waitingMessages_.pop_front();
         }
     }

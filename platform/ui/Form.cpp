@@ -7,6 +7,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FormReader.h"
+#include "platform/ui/Placement.h"
 
 bool TForm::ReadProperty(const std::string& name, const PropertyValue& value, FormReader& reader) {
     if (name == "Caption") {
@@ -52,7 +53,8 @@ void TForm::ReadDescription() {
     std::string resourceName = ClassName();
     CharUpperBuffA(resourceName.data(), static_cast<DWORD>(resourceName.size()));
     const TResourceStream stored(nullptr, resourceName.c_str(), RT_RCDATA);
-    FormReader reader(*this, ScreenDpi());
+    dpi_ = ScreenDpi();
+    FormReader reader(*this, dpi_);
     reader.Read(ParseFormDescription(
         std::string_view(static_cast<const char*>(stored.Memory()), stored.Size())));
     CreateHandle();
@@ -70,6 +72,10 @@ TWinControl::CreateParams TForm::GetCreateParams() {
     AdjustWindowRectEx(&frame, params.style, FALSE, 0);
     params.bounds = {left_, top_, left_ + frame.right - frame.left,
                      top_ + frame.bottom - frame.top};
+    // At 96 dpi the window stands where it was designed to, whatever the
+    // screen. Scaled, it may reach past a small screen's edge (at 120 dpi,
+    // the bottom of a 1366 x 768 screen): it is moved in, at its size.
+    if (dpi_ != kDesignDpi) params.bounds = MovedInside(params.bounds, WorkAreaFor(params.bounds));
     // Owned by the application's window, which carries the taskbar button.
     params.parent = Application->Handle();
     params.background = GetSysColorBrush(color_ & 0xFF);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Dpi.h"
 #include "platform/ui/Controls.h"
 
 // A top-level window built from the description stored under its class
@@ -53,6 +54,7 @@ private:
     bool maximizeBox_ = true;
     TColor color_ = clBtnFace;
     HWND activeControl_ = nullptr;
+    int dpi_ = kDesignDpi;  // the screen's, as the description was read
 };
 
 // Fields and methods by name, for a form's BindField and FindMethod.

@@ -3,13 +3,34 @@
 #include <commctrl.h>
 #include <tlhelp32.h>
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
-RunningProgram::RunningProgram(const std::string& programFile, int showState) {
+VirtualScreen::VirtualScreen(const std::string& name, int width, int height) : name_(name) {
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", 0, nullptr, 0, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the size of the desktop " + name);
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    const LSTATUS set = RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(size.c_str()),
+                                       static_cast<DWORD>(size.size() + 1));
+    RegCloseKey(key);
+    if (set != ERROR_SUCCESS) throw std::runtime_error("cannot set the size of the desktop " + name);
+    desktop_ = CreateDesktopA(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop_) throw std::runtime_error("cannot create the desktop " + name);
+}
+
+VirtualScreen::~VirtualScreen() {
+    CloseDesktop(desktop_);
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, "Software\\Wine\\Explorer\\Desktops", name_.c_str());
+}
+
+RunningProgram::RunningProgram(const std::string& programFile, int showState, const VirtualScreen* screen)
+    : screen_(screen) {
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
+    std::string desktop = screen ? screen->Name() : "";
+    if (screen) startup.lpDesktop = desktop.data();
     if (showState >= 0) {
         startup.dwFlags = STARTF_USESHOWWINDOW;
         startup.wShowWindow = static_cast<WORD>(showState);
@@ -58,7 +79,10 @@ BOOL CALLBACK CollectWindow(HWND window, LPARAM context) {
 
 std::vector<HWND> RunningProgram::TopLevelWindows(const char* windowClass) const {
     WindowSearch search{processId_, windowClass, {}};
-    EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
+    if (screen_)
+        EnumDesktopWindows(screen_->Handle(), CollectWindow, reinterpret_cast<LPARAM>(&search));
+    else
+        EnumWindows(CollectWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 
@@ -72,11 +96,20 @@ HWND RunningProgram::ApplicationWindow() const {
     return windows.empty() ? nullptr : windows.front();
 }
 
+namespace {
+
+// A top-level window is visible when its style says so. (Wine's
+// IsWindowVisible also asks that its desktop be the caller's, which a
+// window on a virtual screen's desktop never is.)
+bool Shown(HWND window) { return (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE) != 0; }
+
+}  // namespace
+
 HWND RunningProgram::WaitForVisibleMainWindow() const {
     HWND main = nullptr;
     const bool shown = WaitUntil([&] {
         main = MainWindow();
-        return main && IsWindowVisible(main);
+        return main && Shown(main);
     });
     return shown ? main : nullptr;
 }
@@ -86,7 +119,7 @@ HWND RunningProgram::WaitForErrorBox() const {
     const bool shown = WaitUntil([&] {
         const auto boxes = ErrorBoxes();
         box = boxes.empty() ? nullptr : boxes.front();
-        return box && IsWindowVisible(box);
+        return box && Shown(box);
     });
     return shown ? box : nullptr;
 }
@@ -217,6 +250,15 @@ ScopedDllOverride::ScopedDllOverride(const std::string& programName, const char*
 
 ScopedDllOverride::~ScopedDllOverride() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
 
+ScopedWindowsVersion::ScopedWindowsVersion(const std::string& programName, const char* version)
+    : key_("Software\\Wine\\AppDefaults\\" + programName) {
+    if (RegSetKeyValueA(HKEY_CURRENT_USER, key_.c_str(), "Version", REG_SZ, version,
+                        static_cast<DWORD>(std::strlen(version) + 1)) != ERROR_SUCCESS)
+        throw std::runtime_error("cannot set the Windows version of " + programName);
+}
+
+ScopedWindowsVersion::~ScopedWindowsVersion() { RegDeleteKeyValueA(HKEY_CURRENT_USER, key_.c_str(), "Version"); }
+
 ScopedEnvironment::ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
     char previous[4096];
     const DWORD length = GetEnvironmentVariableA(name, previous, sizeof previous);
@@ -239,23 +281,6 @@ std::string ClassOf(HWND window) {
     char name[256] = "";
     const int length = GetClassNameA(window, name, sizeof name);
     return std::string(name, length);
-}
-
-RECT RectInParent(HWND window) {
-    RECT rect;
-    GetWindowRect(window, &rect);
-    MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
-
-std::vector<HWND> ChildrenOfClass(HWND parent, const char* windowClass) {
-    std::vector<HWND> children;
-    for (HWND child = FindWindowExA(parent, nullptr, windowClass, nullptr); child;
-         child = FindWindowExA(parent, child, windowClass, nullptr))
-        children.push_back(child);
-    std::sort(children.begin(), children.end(),
-              [](HWND a, HWND b) { return RectInParent(a).top < RectInParent(b).top; });
-    return children;
 }
 
 std::string TabCaption(HWND tabControl, DWORD processId) {

@@ -9,13 +9,34 @@
 #include <vector>
 
 #include "platform/core/Handles.h"
+#include "tests/support/MainWindowParts.h"
+
+// A screen of a size of its own, as a program started on it sees it: a Wine
+// desktop (drawn as a window of that size on the test screen), its size
+// set in the prefix's registry for the object's lifetime.
+class VirtualScreen {
+public:
+    VirtualScreen(const std::string& name, int width, int height);
+    ~VirtualScreen();
+    VirtualScreen(const VirtualScreen&) = delete;
+    VirtualScreen& operator=(const VirtualScreen&) = delete;
+
+    const std::string& Name() const { return name_; }
+    HDESK Handle() const { return desktop_; }
+
+private:
+    std::string name_;
+    HDESK desktop_;
+};
 
 // Starts the real program and looks at it from outside, as a user's tools
 // would: its windows, their texts and places, the screen, the keyboard.
 class RunningProgram {
 public:
-    // showState < 0: started without a show state.
-    explicit RunningProgram(const std::string& programFile, int showState = SW_SHOWNORMAL);
+    // showState < 0: started without a show state. On screen, if given, in
+    // place of the test screen.
+    explicit RunningProgram(const std::string& programFile, int showState = SW_SHOWNORMAL,
+                            const VirtualScreen* screen = nullptr);
     ~RunningProgram();
 
     DWORD ProcessId() const { return processId_; }
@@ -48,6 +69,7 @@ public:
 
 private:
     UniqueHandle process_;
+    const VirtualScreen* screen_;
     DWORD processId_ = 0;
     DWORD threadId_ = 0;
 };
@@ -94,6 +116,19 @@ private:
     std::string key_;
 };
 
+// The Windows version that Wine reports to the programs of one file name
+// ("vista", "win7", ...), set for the object's lifetime.
+class ScopedWindowsVersion {
+public:
+    ScopedWindowsVersion(const std::string& programName, const char* version);
+    ~ScopedWindowsVersion();
+    ScopedWindowsVersion(const ScopedWindowsVersion&) = delete;
+    ScopedWindowsVersion& operator=(const ScopedWindowsVersion&) = delete;
+
+private:
+    std::string key_;
+};
+
 // An environment variable set for the programs started meanwhile.
 class ScopedEnvironment {
 public:
@@ -110,10 +145,6 @@ private:
 
 std::string WindowText(HWND window);
 std::string ClassOf(HWND window);
-// A window's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND window);
-// Children of a class, ordered top to bottom.
-std::vector<HWND> ChildrenOfClass(HWND parent, const char* windowClass);
 // Text of the program's tab control's first tab, read in its own memory.
 std::string TabCaption(HWND tabControl, DWORD processId);
 

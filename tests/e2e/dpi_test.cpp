@@ -1,19 +1,23 @@
 // The real program on screens of 96, 120 and 144 pixels per inch, set in the
-// prefix's registry as a user sets it. Arguments: the program file, the cover.
+// prefix's registry as a user sets it. Arguments: the program file, the cover,
+// and the folder where the cover is saved as each screen showed it (for the
+// lettering's OCR check, tests/e2e/cover_lettering.py).
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <commctrl.h>
+#include <cstdlib>
 
 #include "platform/graphics/Jpeg.h"
 #include "tests/e2e/CoverOnScreen.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
+#include "tests/support/TestArguments.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-std::string gProgram, gCover;
+std::string gProgram, gCover, gCaptureFolder;
 
 // Design lengths at dpi, rounded to the nearest pixel, halves away from zero.
 int Scaled(int length, int dpi) { return (length * dpi * 2 + 96) / (96 * 2); }
@@ -37,17 +41,20 @@ RECT Rect(int left, int top, int width, int height) { return {left, top, left + 
 
 
 // Rows of a button's face that hold dark caption pixels, once the button
-// has been painted (its face's corner shows the face colour).
+// is wholly on the screen: its face's corner shows the face colour, and two
+// captures a moment apart are alike (Wine copies a window's surface to the
+// screen in parts, so a capture may hold only some of the caption).
 int CaptionInkHeight(HWND button) {
     RECT area;
     GetWindowRect(button, &area);
     InflateRect(&area, -3, -3);
     const std::uint32_t faceRgb = SystemColorRgb(COLOR_BTNFACE);
-    std::vector<std::uint32_t> pixels;
+    std::vector<std::uint32_t> pixels, previous;
     EXPECT_TRUE(WaitUntil([&] {
+        previous = pixels;
         pixels = CaptureScreen(area);
-        return pixels[0] == faceRgb;
-    }, 5000)) << "the button's face was not painted";
+        return pixels[0] == faceRgb && pixels == previous;
+    }, 10000)) << "the button's face was not painted, or did not settle";
     const int width = area.right - area.left, height = area.bottom - area.top;
     int first = -1, last = -1;
     for (int y = 0; y < height; ++y)
@@ -81,11 +88,10 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi");
         SetScreenDpi(dpi);
         RunningProgram program(gProgram);
-        HWND form = program.WaitForVisibleMainWindow();
-        ASSERT_TRUE(form);
-        HWND pages = FindWindowExA(form, nullptr, WC_TABCONTROLA, nullptr);
-        HWND sheet = FindWindowExA(pages, nullptr, "TTabSheet", nullptr);
-        const auto buttons = ChildrenOfClass(sheet, "Button");
+        const MainWindowParts parts(program.WaitForVisibleMainWindow());
+        ASSERT_TRUE(parts.form);
+        const HWND form = parts.form, pages = parts.pages, sheet = parts.sheet;
+        const auto& buttons = parts.buttons;
         ASSERT_EQ(buttons.size(), 8u);
 
         RECT frame, client;
@@ -120,9 +126,59 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
         POINT origin{Scaled(288, dpi), Scaled(16, dpi)};
         ClientToScreen(sheet, &origin);
         const RECT box{origin.x, origin.y, origin.x + Scaled(153, dpi), origin.y + Scaled(217, dpi)};
-        const CoverOnScreen drawn = CaptureCover(cover, box);
-        EXPECT_TRUE(drawn.firstPixelDrawn) << "the cover's first pixel was not drawn";
-        EXPECT_EQ(drawn.wrongPixels, 0) << "drawn " << drawn.drawnWidth << " x " << drawn.drawnHeight;
+        const CoverOnScreen drawn = CaptureCover(cover, box, SystemColorRgb(COLOR_BTNFACE));
+        EXPECT_EQ(drawn.wrongPixels, 0) << "drawn " << drawn.drawnWidth << " x " << drawn.drawnHeight << ": "
+                                        << drawn.differences;
+        SaveDrawnPicture(drawn, gCaptureFolder + "\\cover-" + std::to_string(dpi) + "dpi.ppm");
+        EXPECT_EQ(program.CloseAndWait(), 0u);
+    }
+}
+
+// A laptop's 1366 x 768 screen. At 96 dpi the window stands where it was
+// designed to; at 120 dpi the scaled design position would put its frame's
+// bottom below the screen, so the frame is moved up inside the screen (a
+// desktop of Wine's has no taskbar: its work area is the whole screen), at
+// its scaled size.
+//
+// Run only when asked (KAV_LAPTOP_SCREEN=1 tools/test.sh -R screen_dpi): Wine 8
+// takes a virtual desktop's size as the monitor of every desktop of the
+// session, so after this test the test screen itself reports 1366 x 768
+// until the Wine services restart, and the window moves on it too (seen:
+// the next run's frame at 120 dpi moved up to y = 324).
+TEST_F(ScreenDpi, OnALaptopScreenTheScaledWindowIsMovedInsideIt) {
+    if (!std::getenv("KAV_LAPTOP_SCREEN"))
+        GTEST_SKIP() << "not run: a Wine desktop of 1366 x 768 changes the monitor of the whole Wine session, "
+                        "and the later tests would see it; KAV_LAPTOP_SCREEN=1 runs it";
+    for (int dpi : {96, 120}) {
+        SCOPED_TRACE(std::to_string(dpi) + " dpi");
+        SetScreenDpi(dpi);
+        // A desktop of its own each time: Wine ends a desktop once its last
+        // window has gone, and a program started while it ends may wait
+        // for it.
+        const VirtualScreen laptop("Laptop1366x768at" + std::to_string(dpi), 1366, 768);
+        RunningProgram program(gProgram, SW_SHOWNORMAL, &laptop);
+        HWND form = program.WaitForVisibleMainWindow();
+        ASSERT_TRUE(form) << "the window was not shown on the laptop's screen; "
+                          << (program.HasExited() ? "the program has ended" : "the program runs")
+                          << "; its windows there: " << program.TopLevelWindows("TForm1").size() << " forms, "
+                          << program.TopLevelWindows("TApplication").size() << " application windows, "
+                          << program.ErrorBoxes().size() << " error boxes";
+        RECT frame, client;
+        GetWindowRect(form, &frame);
+        GetClientRect(form, &client);
+        EXPECT_EQ(client.right, Scaled(477, dpi));
+        EXPECT_EQ(client.bottom, Scaled(331, dpi));
+        const int frameHeight = frame.bottom - frame.top;
+        if (dpi == 96) {
+            EXPECT_EQ(frame.left, 227);
+            EXPECT_EQ(frame.top, 285);
+        } else {
+            ASSERT_GT(Scaled(285, dpi) + frameHeight, 768) << "the design position fits: nothing to show";
+            EXPECT_EQ(frame.left, Scaled(227, dpi)) << "nothing reaches past the right";
+            EXPECT_EQ(frame.bottom, 768) << "moved up by the least that brings it in: " << Describe(frame);
+        }
+        EXPECT_GE(frame.top, 0) << Describe(frame);
+        EXPECT_LE(frame.right, 1366) << Describe(frame);
         EXPECT_EQ(program.CloseAndWait(), 0u);
     }
 }
@@ -132,12 +188,12 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
 int main(int argc, char** argv) {
     // Measure in the screen's own pixels, as the program lays itself out.
     SetProcessDPIAware();
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: dpi_test PROGRAM COVER\n");
-        return 2;
-    }
-    gProgram = argv[1];
-    gCover = argv[2];
+    const auto arguments = TestArguments(argc, argv, {"PROGRAM", "COVER", "CAPTURE_FOLDER"});
+    gProgram = arguments[0];
+    gCover = arguments[1];
+    gCaptureFolder = arguments[2];
+    // Only this run's captures: none left from an earlier one.
+    RemoveFolder(gCaptureFolder);
+    CreateDirectoryA(gCaptureFolder.c_str(), nullptr);
     return RUN_ALL_TESTS();
 }

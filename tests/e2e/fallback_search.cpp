@@ -1,7 +1,8 @@
-// Loads version.dll by name, as a system library loads what it needs, and
-// tells where it came from: exit status 0 from the system folder, 1 from
-// elsewhere, 2 not at all. With the argument "preload", the fallback of
-// systems without SetDefaultDllDirectories runs first.
+// Loads a DLL by name, as a system library loads what it needs, and tells
+// where it came from: exit status 0 from the system folder, 1 from
+// elsewhere, 2 not at all. Arguments: the DLL's name, then "preload" to run
+// the fallback of systems without SetDefaultDllDirectories first, or
+// "restrict" to restrict the search as the program does; nothing else.
 #include <windows.h>
 
 #include <cstring>
@@ -10,8 +11,10 @@
 #include "platform/core/SystemLibraries.h"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && std::strcmp(argv[1], "preload") == 0) PreloadLibrariesLoadedByName();
-    HMODULE loaded = LoadLibraryA("version.dll");
+    if (argc < 2 || argc > 3) return 3;
+    if (argc == 3 && std::strcmp(argv[2], "preload") == 0) PreloadLibrariesLoadedByName();
+    if (argc == 3 && std::strcmp(argv[2], "restrict") == 0) RestrictLibrariesToSystemFolder();
+    HMODULE loaded = LoadLibraryA(argv[1]);
     if (!loaded) return 2;
     char path[MAX_PATH], system[MAX_PATH];
     const DWORD length = GetModuleFileNameA(loaded, path, MAX_PATH);

@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <commctrl.h>
-
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -15,20 +13,11 @@
 #include "tests/e2e/ProcessHoldings.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
+#include "tests/support/TestArguments.h"
 
 namespace {
 
 std::string gProgram, gLeakingProgram;
-
-struct Buttons {
-    HWND form = nullptr;
-    std::vector<HWND> buttons;
-    explicit Buttons(const RunningProgram& program) {
-        form = program.WaitForVisibleMainWindow();
-        HWND pages = FindWindowExA(form, nullptr, WC_TABCONTROLA, nullptr);
-        buttons = ChildrenOfClass(FindWindowExA(pages, nullptr, "TTabSheet", nullptr), "Button");
-    }
-};
 
 // The embedded copy of an entry, read from the program file.
 std::string EmbeddedDocument(const CatalogueEntry& entry) {
@@ -63,7 +52,7 @@ struct PressRun {
 
 constexpr int kSettledAfter = 20;  // two rounds, two failures: all that a press loads is loaded
 
-PressRun PressMany(const RunningProgram& program, const Buttons& parts, int presses) {
+PressRun PressMany(const RunningProgram& program, const MainWindowParts& parts, int presses) {
     PressRun run;
     const auto snapshot = [&](ProcessHoldings& holdings, std::optional<GuiObjects>& objects) {
         const auto now = HoldingsOf(program.ProcessId());
@@ -105,7 +94,7 @@ TEST_F(LongRun, TwoThousandPressesLeaveNoHandleAndNoWindowBehind) {
     // Nothing is started for ".doc", so that only the program itself works.
     probe_.RemoveAssociation();
     RunningProgram program(gProgram);
-    Buttons parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const PressRun run = PressMany(program, parts, 2000);
     EXPECT_TRUE(NoMoreThanEarly("kernel handles", run.early.kernelHandles, run.last.kernelHandles));
@@ -127,7 +116,7 @@ TEST_F(LongRun, TwoThousandPressesLeaveNoGdiOrUserObjectBehind) {
                      << GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS) << " for this test, also with pens made)";
     probe_.RemoveAssociation();
     RunningProgram program(gProgram);
-    Buttons parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const PressRun run = PressMany(program, parts, 2000);
     ASSERT_TRUE(run.earlyObjects && run.lastObjects);
@@ -153,7 +142,7 @@ TEST_F(LongRun, TheChecksFailOnAProgramWhosePressLeaks) {
         std::printf("a build whose every press leaks a %s:\n", c.leak);
         const ScopedEnvironment leak("KAV_LEAK", c.leak);
         RunningProgram program(gLeakingProgram);
-        Buttons parts(program);
+        MainWindowParts parts(program.WaitForVisibleMainWindow());
         ASSERT_EQ(parts.buttons.size(), 8u);
         const PressRun run = PressMany(program, parts, kSettledAfter + 20);
         EXPECT_FALSE(NoMoreThanEarly(c.what, run.early.*c.grows, run.last.*c.grows));
@@ -164,7 +153,7 @@ TEST_F(LongRun, TheChecksFailOnAProgramWhosePressLeaks) {
 
 TEST_F(LongRun, TwoCopiesShareTheFolderAndAHeldFileFailsOnlyThere) {
     RunningProgram first(gProgram), second(gProgram);
-    Buttons a(first), b(second);
+    MainWindowParts a(first.WaitForVisibleMainWindow()), b(second.WaitForVisibleMainWindow());
     ASSERT_EQ(a.buttons.size(), 8u);
     ASSERT_EQ(b.buttons.size(), 8u);
     SendMessageA(a.buttons[0], BM_CLICK, 0, 0);
@@ -194,12 +183,8 @@ TEST_F(LongRun, TwoCopiesShareTheFolderAndAHeldFileFailsOnlyThere) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: soak_test PROGRAM LEAKING_PROGRAM\n");
-        return 2;
-    }
-    gProgram = argv[1];
-    gLeakingProgram = argv[2];
+    const auto arguments = TestArguments(argc, argv, {"PROGRAM", "LEAKING_PROGRAM"});
+    gProgram = arguments[0];
+    gLeakingProgram = arguments[1];
     return RUN_ALL_TESTS();
 }

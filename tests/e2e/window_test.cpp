@@ -17,6 +17,7 @@
 #include "tests/e2e/CoverOnScreen.h"
 #include "tests/e2e/ProgramDriver.h"
 #include "tests/support/CleanWorkingFolder.h"
+#include "tests/support/TestArguments.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -25,19 +26,6 @@ std::string gProgram, gCover, gBrokenProgram, gPlantedLibrary, gFallbackProgram;
 
 static_assert(std::size(kExpectedCaptions) == kCatalogueSize);
 
-
-// The parts of the main window, found as a user's tools find them.
-struct MainWindowParts {
-    HWND form = nullptr, pages = nullptr, sheet = nullptr;
-    std::vector<HWND> buttons;
-
-    explicit MainWindowParts(const RunningProgram& program) {
-        form = program.WaitForVisibleMainWindow();
-        pages = FindWindowExA(form, nullptr, WC_TABCONTROLA, nullptr);
-        sheet = FindWindowExA(pages, nullptr, "TTabSheet", nullptr);
-        buttons = ChildrenOfClass(sheet, "Button");
-    }
-};
 
 using MainWindow = CleanWorkingFolder;
 
@@ -57,7 +45,7 @@ BOOL CALLBACK CollectControlId(HWND child, LPARAM ids) {
 
 TEST_F(MainWindow, LayoutStylesAndCaptionsAreAsDesigned) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_TRUE(parts.form && parts.pages && parts.sheet);
 
     RECT frame, client;
@@ -152,20 +140,16 @@ TEST_F(MainWindow, CoverIsDrawnNearestNeighbourIntoTheTopLeftOfItsBox) {
     ASSERT_EQ(cover.Dimensions().height, 497);
 
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     // The box is 153 x 217 at (288, 16) on the page; the picture is 153 x 214.
     POINT origin{288, 16};
     ClientToScreen(parts.sheet, &origin);
     const RECT box{origin.x, origin.y, origin.x + 153, origin.y + 217};
-    const CoverOnScreen drawn = CaptureCover(cover, box);
-    EXPECT_TRUE(drawn.firstPixelDrawn) << "the cover's first pixel was not drawn";
+    // The three rows under the picture show the page's own face.
+    const CoverOnScreen drawn = CaptureCover(cover, box, SystemColorRgb(COLOR_BTNFACE));
     ASSERT_EQ(drawn.drawnWidth, 153);
     ASSERT_EQ(drawn.drawnHeight, 214);
-    EXPECT_EQ(drawn.wrongPixels, 0) << "pixels that differ from the nearest-neighbour scaling";
-    // The three rows under the picture show the page's own face.
-    const std::uint32_t faceRgb = SystemColorRgb(COLOR_BTNFACE);
-    for (int y = 214; y < 217; ++y)
-        for (int x = 0; x < 153; ++x) EXPECT_EQ(drawn.shown[y * 153 + x], faceRgb) << x << "," << y;
+    EXPECT_EQ(drawn.wrongPixels, 0) << "against the nearest-neighbour scaling: " << drawn.differences;
 }
 
 TEST_F(MainWindow, StartStateFollowsTheStartRequest) {
@@ -194,7 +178,7 @@ TEST_F(MainWindow, StartStateFollowsTheStartRequest) {
             EXPECT_FALSE(IsWindowVisible(form));
             PostMessageA(application, WM_SYSCOMMAND, SC_RESTORE, 0);
         }
-        MainWindowParts parts(program);
+        MainWindowParts parts(program.WaitForVisibleMainWindow());
         ASSERT_TRUE(parts.form);
         EXPECT_FALSE(IsIconic(parts.form));
         EXPECT_EQ(IsZoomed(parts.form) != 0, c.maximised);
@@ -225,7 +209,7 @@ TEST_F(MainWindow, MinimisingHidesTheWholeProgramAndRestoringBringsItBack) {
 
 TEST_F(MainWindow, KeyboardFollowsTheTabOrderAndPressesTheFocusedButton) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const auto focus = [&] { return program.GuiThreadInfo().hwndFocus; };
     const auto focusBecomes = [&](HWND expected) { return WaitUntil([&] { return focus() == expected; }, 5000); };
@@ -274,7 +258,7 @@ TEST_F(MainWindow, KeyboardFollowsTheTabOrderAndPressesTheFocusedButton) {
 // in the word processor, and fail.
 TEST_F(MainWindow, AHeldKeyPressesOnce) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const auto focusBecomes = [&](HWND expected) {
         return WaitUntil([&] { return program.GuiThreadInfo().hwndFocus == expected; }, 5000);
@@ -304,7 +288,7 @@ TEST_F(MainWindow, AHeldKeyPressesOnce) {
 
 TEST_F(MainWindow, PressWritesTheDocumentAndStartsTheAssociatedProgram) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     for (int n : {1, 5, 8}) {
         const CatalogueEntry& entry = kCatalogue[n - 1];
@@ -323,7 +307,7 @@ TEST_F(MainWindow, PressWritesTheDocumentAndStartsTheAssociatedProgram) {
 
 TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const CatalogueEntry& locked = kCatalogue[1];
     UniqueHandle holder = HeldOpenCopy(locked);
@@ -368,7 +352,7 @@ TEST_F(MainWindow, FailedPressShowsOneErrorBoxAndTheWindowCarriesOn) {
 // to be closed, and is not stacked on it.
 TEST_F(MainWindow, OneErrorBoxAtATime) {
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_EQ(parts.buttons.size(), 8u);
     const int held[] = {1, 2};
     std::vector<UniqueHandle> holders;
@@ -414,7 +398,7 @@ void TabToTheSecondButton(const RunningProgram& program, const MainWindowParts& 
 TEST_F(MainWindow, AfterAFailedKeyboardPressOurWindowIsInFrontWithTheFocusOnTheButton) {
     OtherProgramWindow other;
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_NO_FATAL_FAILURE(TabToTheSecondButton(program, parts));
     const CatalogueEntry& locked = kCatalogue[1];
     UniqueHandle holder = HeldOpenCopy(locked);
@@ -439,7 +423,7 @@ TEST_F(MainWindow, AfterAFailedKeyboardPressOurWindowIsInFrontWithTheFocusOnTheB
 TEST_F(MainWindow, FocusTakenAwayBeforeTheFormIsDeactivatedStillComesBackToTheButton) {
     OtherProgramWindow other;
     RunningProgram program(gProgram);
-    MainWindowParts parts(program);
+    MainWindowParts parts(program.WaitForVisibleMainWindow());
     ASSERT_NO_FATAL_FAILURE(TabToTheSecondButton(program, parts));
 
     ASSERT_TRUE(AttachThreadInput(GetCurrentThreadId(), program.ThreadId(), TRUE));
@@ -480,50 +464,65 @@ private:
     std::string folder_, path_;
 };
 
-// The common controls are loaded from the system folder, and only there.
-TEST_F(MainWindow, ADllBesideTheProgramIsNeverLoaded) {
+// A DLL that a system library loads by name comes from the system folder
+// only: Wine's common controls load uxtheme.dll by name as their controls
+// are made and painted. With Windows' search order set for it, a copy
+// beside the program would be found first, were the program's DLL search
+// not restricted to the system folder.
+TEST_F(MainWindow, ADllThatTheCommonControlsLoadByNameIsNeverTakenFromBesideTheProgram) {
     const ProgramCopy downloaded("c:\\Downloads", "KavertinDownloaded.exe");
-    ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), downloaded.Beside("comctl32.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), downloaded.Beside("uxtheme.dll").c_str(), FALSE));
     const std::string record = downloaded.Beside("planted-dll-was-loaded.txt");
     {
         // As Windows searches: the program's own folder before the system's.
-        const ScopedDllOverride loadOrder("KavertinDownloaded.exe", "comctl32", "n,b");
+        const ScopedDllOverride loadOrder("KavertinDownloaded.exe", "uxtheme", "n,b");
         const ScopedEnvironment recordPath("KAV_PLANTED_RECORD", record);
         RunningProgram program(downloaded.Path());
-        ASSERT_TRUE(WaitUntil([&] { return program.MainWindow() || !program.ErrorBoxes().empty() || program.HasExited(); }))
-            << "the program neither came up nor failed";
-        EXPECT_FALSE(PathExists(record)) << "the comctl32.dll beside the program was loaded";
-        MainWindowParts parts(program);
-        ASSERT_EQ(parts.buttons.size(), 8u) << "the program did not come up";
+        MainWindowParts parts(program.WaitForVisibleMainWindow());
+        // In front and settled, its buttons and tab painted: the controls
+        // have made their theme calls.
+        const bool cameUp = parts.buttons.size() == 8 && ComesToFront(parts.form) && program.WaitUntilSettled();
+        EXPECT_FALSE(PathExists(record)) << "the uxtheme.dll beside the program was loaded";
+        ASSERT_TRUE(cameUp) << "the program did not come up";
         PostMessageA(parts.buttons[0], BM_CLICK, 0, 0);
         EXPECT_TRUE(probe_.WaitFor(kCatalogue[0].targetPath)) << "a press still opens the document";
         EXPECT_EQ(program.CloseAndWait(), 0u);
     }
-    EXPECT_FALSE(PathExists(record)) << "the comctl32.dll beside the program was loaded";
+    EXPECT_FALSE(PathExists(record)) << "the uxtheme.dll beside the program was loaded";
 }
 
-// Where the system lacks SetDefaultDllDirectories, the program's own folder
-// stays first in the search, also for what system libraries load by name
-// later; the fallback loads those from the system folder first, and a load
-// by name then finds that copy. Seen with a version.dll beside a program
-// that, like a system library, asks for it by name.
-TEST_F(MainWindow, WithoutDefaultDllDirectoriesTheSystemsCopyIsLoadedFirst) {
+// Where the program's DLL search is not restricted to the system folder
+// (systems without SetDefaultDllDirectories, and Vista, where the program
+// does not call it), the program's own folder stays first in the search,
+// also for what system libraries load by name later. The fallback loads
+// those from the system folder first, and a load by name then finds that
+// copy. Seen with a DLL planted beside a program that, like a system
+// library, asks for it by name, on each Windows version as Wine reports it.
+TEST_F(MainWindow, WhereTheSearchIsNotRestrictedTheFallbackLoadsTheSystemsCopyFirst) {
     const ProgramCopy copy("c:\\Fallback", "FallbackSearch.exe", gFallbackProgram);
-    ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), copy.Beside("version.dll").c_str(), FALSE));
-    const ScopedDllOverride loadOrder("FallbackSearch.exe", "version", "n,b");
     const struct {
-        const char* argument;
+        const char* dll;
+        const char* windows;  // as Wine reports it to the program
+        const char* mode;
         DWORD status;
         const char* what;
     } cases[] = {
-        {"", 1, "without the fallback, the copy beside the program is loaded, as Windows would"},
-        {" preload", 0, "with it, the system folder's"},
+        {"version", "win7", "", 1, "without the fallback, the copy beside the program is loaded, as Windows would"},
+        {"version", "win7", "preload", 0, "with it, the system folder's"},
+        {"msimg32", "win7", "restrict", 0, "restricted as the program restricts it: the system folder's only"},
+        {"msimg32", "vista", "restrict", 1,
+         "on Vista the default directories are not set: a DLL outside the fallback's list is still found beside the program"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.dll) + " on " + c.windows + " " + c.mode);
+        const std::string dll = std::string(c.dll) + ".dll";
+        ASSERT_TRUE(CopyFileA(gPlantedLibrary.c_str(), copy.Beside(dll).c_str(), FALSE));
+        const ScopedDllOverride loadOrder("FallbackSearch.exe", c.dll, "n,b");
+        const ScopedWindowsVersion version("FallbackSearch.exe", c.windows);
         STARTUPINFOA startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION started{};
-        std::string commandLine = "\"" + copy.Path() + "\"" + c.argument;
+        std::string commandLine = "\"" + copy.Path() + "\" " + dll + " " + c.mode;
         ASSERT_TRUE(CreateProcessA(copy.Path().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                                    nullptr, &startup, &started));
         const UniqueHandle process(started.hProcess), thread(started.hThread);
@@ -571,15 +570,12 @@ TEST_F(MainWindow, StartUpFailureIsShownAndTheExitStatusIsStillZero) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    if (argc != 6) {
-        std::fprintf(stderr, "usage: window_test PROGRAM COVER BROKEN_PROGRAM PLANTED_DLL FALLBACK_SEARCH\n");
-        return 2;
-    }
-    gProgram = argv[1];
-    gCover = argv[2];
-    gBrokenProgram = argv[3];
-    gPlantedLibrary = argv[4];
-    gFallbackProgram = argv[5];
+    const auto arguments =
+        TestArguments(argc, argv, {"PROGRAM", "COVER", "BROKEN_PROGRAM", "PLANTED_DLL", "FALLBACK_SEARCH"});
+    gProgram = arguments[0];
+    gCover = arguments[1];
+    gBrokenProgram = arguments[2];
+    gPlantedLibrary = arguments[3];
+    gFallbackProgram = arguments[4];
     return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include "platform/graphics/Jpeg.h"
 #include "platform/core/ApplicationTitle.h"
 #include "platform/ui/ErrorBox.h"
+#include "platform/ui/Placement.h"
 #include "platform/ui/ThreadWindows.h"
 
 namespace {
@@ -89,6 +90,26 @@ TEST(DpiScaling, DesignLengthsRoundToTheNearestPixel) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(ScaleToScreen(c.design, c.dpi), c.screen) << c.design << " at " << c.dpi;
+}
+
+TEST(Placement, AFrameReachingPastTheWorkAreaMovesInAtItsSize) {
+    const RECT laptop{0, 0, 1366, 728};  // 1366 x 768 less a 40-pixel taskbar
+    struct Case {
+        const char* what;
+        RECT frame, area, moved;
+    } const cases[] = {
+        {"inside: left as it is", {284, 356, 886, 800}, {0, 0, 1600, 1200}, {284, 356, 886, 800}},
+        {"past the bottom: up", {284, 356, 886, 800}, laptop, {284, 284, 886, 728}},
+        {"past the right and bottom", {1000, 600, 1602, 1044}, laptop, {764, 284, 1366, 728}},
+        {"above and left of it: down and right", {-50, -20, 552, 424}, laptop, {0, 0, 602, 444}},
+        {"taller than the area: its top on the area's", {100, 100, 700, 900}, laptop, {100, 0, 700, 800}},
+        {"on a second monitor", {1700, 900, 2302, 1344}, {1366, 0, 3286, 1040}, {1700, 596, 2302, 1040}},
+    };
+    for (const Case& c : cases) {
+        const RECT moved = MovedInside(c.frame, c.area);
+        EXPECT_TRUE(EqualRect(&moved, &c.moved))
+            << c.what << ": (" << moved.left << "," << moved.top << ")-(" << moved.right << "," << moved.bottom << ")";
+    }
 }
 
 TEST(NearestNeighbour, EachPixelTakesTheSourcePixelUnderItsCentre) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tests/support/CompoundFile.h"
+#include "tests/support/TestArguments.h"
 #include "tests/support/TestFiles.h"
 
 namespace {
@@ -192,11 +193,8 @@ TEST_F(ProgramImage, HasNoNamedResourceTypeButFileAndNoManifestOrVersion) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
-    gArguments.assign(argv + 1, argv + argc);
-    if (gArguments.size() != 9) {
-        std::fprintf(stderr, "usage: product_image_test PROGRAM DOC1..DOC8\n");
-        return 2;
-    }
+    std::vector<std::string> names = NumberedNames("DOC", 8);
+    names.insert(names.begin(), "PROGRAM");
+    gArguments = TestArguments(argc, argv, names);
     return RUN_ALL_TESTS();
 }

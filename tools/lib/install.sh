@@ -19,7 +19,7 @@ kav_test_packages=(
   wine wine64 wine32:i386 fonts-wine
   xvfb xauth locales
   googletest
-  antiword catdoc
+  antiword catdoc tesseract-ocr tesseract-ocr-rus
   desktop-file-utils icoutils x11-utils libglib2.0-bin
 )
 
