@@ -93,7 +93,7 @@ serif_bold="$fonts/DejaVuSerif-Bold.ttf"
 serif="$fonts/DejaVuSerif.ttf"
 sans="$fonts/DejaVuSans.ttf"
 # The product's name, as the window's title gives it.
-name=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption)
+name=$(PYTHONPATH="$root/tools/lib" /usr/bin/python3 -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption)
 gold='#d9b45a'
 cream='#f3ead2'
 

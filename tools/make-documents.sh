@@ -3,7 +3,7 @@
 # 97-2003 files that the program embeds, named after the buttons' captions
 # (resources/documents/*.doc). prepare.py makes the tables that come from the
 # data and ties what must not break; pandoc makes OpenDocument text;
-# LibreOffice (tools/lib/documents/finish.py) gives it pages, footer,
+# LibreOffice (tools/lib/kavertin/documents/finish.py) gives it pages, footer,
 # typeface, language, hyphenation, tables and contents, and saves it as .doc;
 # proof.py then reads each file back as it is laid out and fails on a word
 # cut without a hyphen, a contents entry with the wrong page, a column
@@ -29,18 +29,20 @@ source_dir="$root/resources/documents/source"
 out_dir="$root/resources/documents"
 
 . "$root/tools/lib/install.sh"
+. "$root/tools/lib/python.sh"
 kav_install make-documents pandoc libreoffice-writer-nogui python3-uno python3-olefile \
   python3-fonttools hyphen-ru fonts-liberation2 poppler-utils antiword catdoc
 
 if [ "${1:-}" = --inspect ]; then
-  exec /usr/bin/python3 "$root/tools/lib/documents/make.py" --proof "$out_dir"/*.doc
+  kav_python -m kavertin.documents.make --proof "$out_dir"/*.doc
+  exit
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Entry n's source is source/0n-*.md; its file is named after Button n, whose
 # caption the window description holds.
-listed=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in")
+listed=$(kav_python -m kavertin.button_captions "$root/resources/nalog.dfm.in")
 mapfile -t captions <<<"$listed"
 : >"$work/names"
 for n in 1 2 3 4 5 6 7 8; do
@@ -49,12 +51,12 @@ for n in 1 2 3 4 5 6 7 8; do
   caption=${captions[n - 1]}
   stem=$(basename "$source" .md)
   # Tables made from the data, blanks escaped, unbreakable spaces tied.
-  /usr/bin/python3 "$root/tools/lib/documents/prepare.py" "$source" "$work/$stem.md"
+  kav_python -m kavertin.documents.prepare "$source" "$work/$stem.md"
   pandoc --from markdown --to odt --metadata lang=ru-RU --metadata toc-title=Содержание \
     --output "$work/$stem.odt" "$work/$stem.md"
   printf '%s\t%s\n' "$stem" "$caption.doc" >>"$work/names"
 done
 # Repeatable ids (LibreOffice's own bookmarks) from its random source.
-SAL_RAND_REPEATABLE=1 /usr/bin/python3 "$root/tools/lib/documents/make.py" "$work" "$out_dir" "$work/names"
+SAL_RAND_REPEATABLE=1 kav_python -m kavertin.documents.make "$work" "$out_dir" "$work/names"
 /usr/bin/python3 "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$out_dir"
-/usr/bin/python3 "$root/tests/documents/readers_agree.py" "$out_dir"
+kav_python "$root/tests/documents/readers_agree.py" "$out_dir"

@@ -8,8 +8,7 @@ import os
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import account_check  # noqa: E402
+import account_check
 
 ENTRIES = ('| Дебет | Кредит | Сумма, тенге | Содержание |\n'
            '|---|---|---|---|\n'

@@ -5,8 +5,7 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ledger_coverage import uncovered  # noqa: E402
+from ledger_coverage import uncovered
 
 START, END = '<!-- example -->', '<!-- /example -->'
 ASSUMED = 'Условные данные примера: ставка 12 % и дата 5 марта 2013 года.'

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The scripts' and the build's reader of the window description
-(tools/lib/form_description.py) and the captions taken from it
-(tools/lib/button_captions.py).
+(tools/lib/kavertin/form_description.py) and the captions taken from it
+(tools/lib/kavertin/button_captions.py).
 
 The reader keeps to the program's parser rule for rule: the same cases as
 the window layer's tests, with the same messages, and the string syntax in
@@ -16,9 +16,8 @@ import sys
 import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib'))
-from button_captions import read_captions  # noqa: E402
-from form_description import DescriptionError, load, parse  # noqa: E402
+from kavertin.button_captions import read_captions
+from kavertin.form_description import DescriptionError, load, parse
 
 DESCRIPTION = os.path.join(ROOT, 'resources', 'nalog.dfm.in')
 with open(os.path.join(ROOT, 'tests', 'support', 'captions.txt'), encoding='utf-8') as file:
@@ -157,12 +156,12 @@ def captions():
 
 
 def command_line():
-    script = os.path.join(ROOT, 'tools', 'lib', 'button_captions.py')
-    listed = subprocess.run([sys.executable, script, DESCRIPTION], capture_output=True, check=True)
+    script = '-m', 'kavertin.button_captions'  # tools/lib is on PYTHONPATH, as for every caller
+    listed = subprocess.run([sys.executable, *script, DESCRIPTION], capture_output=True, check=True)
     check('the captions listed', listed.stdout.decode('utf-8').splitlines(), EXPECTED)
     with tempfile.TemporaryDirectory() as folder:
         rows = os.path.join(folder, 'rows.inc')
-        subprocess.run([sys.executable, script, DESCRIPTION, '--entries', rows], check=True)
+        subprocess.run([sys.executable, *script, DESCRIPTION, '--entries', rows], check=True)
         with open(rows, encoding='utf-8') as file:
             check('the catalogue rows', file.read().splitlines(),
                   ['#define WORKING_FOLDER "c:\\\\Kavertin"'] +
@@ -170,7 +169,7 @@ def command_line():
         broken = os.path.join(folder, 'broken.dfm')
         with open(broken, 'w', encoding='utf-8') as file:
             file.write("object Form1: TForm1\n  Caption = 'open\nend\n")
-        refused = subprocess.run([sys.executable, script, broken], capture_output=True)
+        refused = subprocess.run([sys.executable, *script, broken], capture_output=True)
         check('a broken description', (refused.returncode, refused.stderr.decode('utf-8').strip()),
               (1, f'captions: {broken}: Invalid window description, line 2: unterminated string'))
 

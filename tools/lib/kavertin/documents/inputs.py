@@ -13,20 +13,21 @@ import glob
 import hashlib
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
+from .. import ROOT
+
 RECORD_NAME = 'made-from.tsv'  # in the folder of the documents
 RECORD_HEADER = 'document\tsource\tsha256'
 
 
 # Modules here that only read the finished files, for the checks.
-READERS_ONLY = {'tools/lib/documents/word_text.py'}
+READERS_ONLY = {'tools/lib/kavertin/documents/word_text.py'}
 EDITION = 'resources/documents/edition.tsv'
 
 
 def inputs(stem):
     """The files, relative to the repository, that the document named stem is made from."""
     files = [f'resources/documents/source/{stem}.md', EDITION, 'tools/make-documents.sh']
-    for pattern in ('resources/documents/data/*.tsv', 'tools/lib/documents/*.py'):
+    for pattern in ('resources/documents/data/*.tsv', 'tools/lib/kavertin/documents/*.py'):
         files += sorted(name for name in (os.path.relpath(path, ROOT)
                                           for path in glob.glob(os.path.join(ROOT, pattern)))
                         if name not in READERS_ONLY)

@@ -11,11 +11,11 @@ finds a fault.
 import os
 import sys
 
-import finish
-import inputs
-import metrics
-import proof
-from office import Office
+from . import finish
+from . import inputs
+from . import metrics
+from . import proof
+from .office import Office
 
 
 def with_office(work, attempts=3):
