@@ -39,23 +39,23 @@ def with_office(work, attempts=3):
     starts again from its files in a new office, up to three times, and says
     so."""
     for attempt in range(1, attempts + 1):
-        office = Office()
-        try:
-            result = work(office)
-        except Exception:
-            # After an abort, the next office may not open the file at once either.
-            crashed = not office.alive() or attempt > 1
-            said = office.close()
-            if not crashed or attempt == attempts:
-                if said:
-                    print(f'LibreOffice said: {said}', file=sys.stderr)
-                raise
-            print(f'make-documents: LibreOffice ended during the work '
-                  f'({said.splitlines()[-1] if said else "no message"}); again, attempt {attempt + 1}',
-                  file=sys.stderr)
-        else:
-            office.close()
-            return result
+        with Office() as office:  # ended on the way out, whatever happens
+            try:
+                result = work(office)
+            except Exception:
+                # After an abort, the next office may not open the file at once either.
+                crashed = not office.alive() or attempt > 1
+                said = office.said()
+                if not crashed or attempt == attempts:
+                    if said:
+                        print(f'LibreOffice said: {said}', file=sys.stderr)
+                    raise
+                print(f'make-documents: LibreOffice ended during the work '
+                      f'({said.splitlines()[-1] if said else "no message"}); again, attempt {attempt + 1}',
+                      file=sys.stderr)
+            else:
+                office.close()
+                return result
 
 
 def opendocument(stem, work):
