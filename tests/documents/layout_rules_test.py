@@ -2,11 +2,8 @@
 """The proof's rules (tools/lib/kavertin/documents/layout_rules.py) on small cases of
 their own: each table gives what the layout would hand the rule and what the
 rule must find in it. Needs no office suite."""
-import os
-import sys
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from kavertin.documents import layout_rules
 
 NBSP = '\u00a0'

@@ -1,8 +1,6 @@
 #!/usr/bin/python3
 """The ledger check reports each kind of reference that no row covers, and
 passes covered ones, an example's own assumptions and plain words."""
-import os
-import sys
 import unittest
 
 from ledger_coverage import uncovered

@@ -7,9 +7,7 @@ Each case is a main text, as Word stores it (paragraph marks, cell marks,
 field marks), with the properties of each paragraph's end, and the text and
 number of tables that the reader must give.
 """
-import os
 import struct
-import sys
 import unittest
 
 from kavertin.documents import word_text

@@ -16,7 +16,6 @@ name the same file.
       #define WORKING_FOLDER "...", then CATALOGUE_ENTRY(n, "...")
 """
 import argparse
-import os
 import sys
 
 from .form_description import DescriptionError, load, walk
