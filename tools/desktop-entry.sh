@@ -37,7 +37,7 @@ install_entry() {
   wrestool -x --type=14 --name=MAINICON "$kav_product" >"$work/icon.ico"
   convert "$work/icon.ico" "png:$work/icon.png"
   local name
-  name=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption)
+  name=$(PYTHONPATH="$root/tools/lib" /usr/bin/python3 -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption)
   cat >"$work/kavertin.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application

@@ -85,7 +85,7 @@ cover_from_picture() {  # PICTURE OUT
 # (nearest-neighbour from 355 x 497), as the suite's OCR check reads it. The
 # product's name is the window's title, read from the window description.
 product_name() {
-  /usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in" --form-caption
+  PYTHONPATH="$root/tools/lib" /usr/bin/python3 -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption
 }
 cover_lines() {
   local name

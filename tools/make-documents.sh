@@ -1,17 +1,18 @@
 #!/usr/bin/env bash
 # Turns the Markdown sources in resources/documents/source into the Word
 # 97-2003 files that the program embeds, named after the buttons' captions
-# (resources/documents/*.doc). prepare.py makes the tables that come from the
-# data and ties what must not break; pandoc makes OpenDocument text;
-# LibreOffice (tools/lib/documents/finish.py) gives it pages, footer,
+# (resources/documents/*.doc), through tools/lib/kavertin/documents/make.py.
+# prepare.py makes the tables that come from the data and ties what must not
+# break; pandoc makes OpenDocument text; LibreOffice (finish.py) gives it pages, footer,
 # typeface, language, hyphenation, tables and contents, and saves it as .doc;
 # proof.py then reads each file back as it is laid out and fails on a word
 # cut without a hyphen, a contents entry with the wrong page, a column
 # narrower than its longest word, hyphenation switched off, a form split
 # across pages, a hyphenated heading, a hole at a page's foot, a group row
 # alone at a foot, more than two hyphenated lines in a row, two tables with
-# no text between them, or an amount not right-aligned. Building the
-# program needs none of this: the .doc files are committed.
+# no text between them, or an amount not right-aligned. The committed files
+# are replaced only when all eight pass. Building the program needs none of
+# this: the .doc files are committed.
 #   tools/make-documents.sh            all eight
 #   tools/make-documents.sh --inspect  proofs the committed files
 set -euo pipefail
@@ -25,36 +26,25 @@ case "$*" in
   '' | --inspect) ;;
   *) kav_wrong_usage "unknown arguments: $*" ;;
 esac
-source_dir="$root/resources/documents/source"
 out_dir="$root/resources/documents"
 
 . "$root/tools/lib/install.sh"
+. "$root/tools/lib/python.sh"
 kav_install make-documents pandoc libreoffice-writer-nogui python3-uno python3-olefile \
   python3-fonttools hyphen-ru fonts-liberation2 poppler-utils antiword catdoc
 
 if [ "${1:-}" = --inspect ]; then
-  exec /usr/bin/python3 "$root/tools/lib/documents/make.py" --proof "$out_dir"/*.doc
+  kav_python -m kavertin.documents.make --proof "$out_dir"/*.doc
+  exit
 fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Entry n's source is source/0n-*.md; its file is named after Button n, whose
-# caption the window description holds.
-listed=$(/usr/bin/python3 "$root/tools/lib/button_captions.py" "$root/resources/nalog.dfm.in")
-mapfile -t captions <<<"$listed"
-: >"$work/names"
-for n in 1 2 3 4 5 6 7 8; do
-  source=$(echo "$source_dir"/0"$n"-*.md)
-  [ -f "$source" ] || { echo "make-documents: no source for entry $n" >&2; exit 1; }
-  caption=${captions[n - 1]}
-  stem=$(basename "$source" .md)
-  # Tables made from the data, blanks escaped, unbreakable spaces tied.
-  /usr/bin/python3 "$root/tools/lib/documents/prepare.py" "$source" "$work/$stem.md"
-  pandoc --from markdown --to odt --metadata lang=ru-RU --metadata toc-title=Содержание \
-    --output "$work/$stem.odt" "$work/$stem.md"
-  printf '%s\t%s\n' "$stem" "$caption.doc" >>"$work/names"
-done
-# Repeatable ids (LibreOffice's own bookmarks) from its random source.
-SAL_RAND_REPEATABLE=1 /usr/bin/python3 "$root/tools/lib/documents/make.py" "$work" "$out_dir" "$work/names"
-/usr/bin/python3 "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$out_dir"
-/usr/bin/python3 "$root/tests/documents/readers_agree.py" "$out_dir"
+# All eight are made, proofed and checked in a work folder; only when every
+# one passes do they, and the record of what they were made from, replace
+# the committed ones.
+kav_python -m kavertin.documents.make "$work"
+kav_python "$root/tools/check-documents.py" --captions "$root/resources/nalog.dfm.in" "$work"
+kav_python "$root/tests/documents/readers_agree.py" "$work"
+kav_python -m kavertin.documents.make --install "$work" "$out_dir"
+echo "make-documents: the eight documents are in $out_dir"

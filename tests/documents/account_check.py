@@ -23,10 +23,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib', 'documents'))
-import accounts  # noqa: E402
-import prepare  # noqa: E402
-import word_text  # noqa: E402
+from kavertin.documents import accounts, prepare, word_text
 
 CODE = r'\d{4}(?:\.\d{1,2})?'
 CODE_LIST = rf'({CODE}(?:\s*(?:,|и|или|либо|–|—|-)\s*{CODE})*)'

@@ -5,11 +5,10 @@ Each case is a small Markdown document that the check reads as it reads the
 sources; the case says which codes it must report, or none.
 """
 import os
-import sys
 import tempfile
+import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import account_check  # noqa: E402
+import account_check
 
 ENTRIES = ('| Дебет | Кредит | Сумма, тенге | Содержание |\n'
            '|---|---|---|---|\n'
@@ -43,15 +42,12 @@ def reported(text):
     return [failure.split(': ')[1] for failure in check.failures]
 
 
-def main():
-    wrong = 0
-    for name, text, expected in CASES:
-        found = reported(text)
-        verdict = 'ok' if sorted(found) == sorted(expected) else 'WRONG'
-        wrong += verdict != 'ok'
-        print(f'{verdict}: {name}: reported {found or "nothing"}, expected {expected or "nothing"}')
-    return 1 if wrong else 0
+class AccountCheckCases(unittest.TestCase):
+    def test_cases(self):
+        for name, text, expected in CASES:
+            with self.subTest(name):
+                self.assertEqual(sorted(reported(text)), sorted(expected))
 
 
 if __name__ == '__main__':
-    sys.exit(main())
+    unittest.main()

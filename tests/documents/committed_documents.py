@@ -4,7 +4,7 @@ table of their source as a table of its own, carry the edition's properties
 and nothing of the build, and Word will hyphenate them and keep widows.
 
 resources/documents/made-from.tsv records, per .doc, the source it was made
-from and a digest of everything it was made from (tools/lib/documents/
+from and a digest of everything it was made from (tools/lib/kavertin/documents/
 inputs.py). The check fails, naming the document, when a source, the data,
 the edition or the pipeline changed and the .doc was not made again, or when
 a source has no .doc. It counts the tables in each file (Word takes two
@@ -37,11 +37,7 @@ import sys
 import olefile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib', 'documents'))
-import edition  # noqa: E402
-import inputs  # noqa: E402
-import prepare  # noqa: E402
-import word_text  # noqa: E402
+from kavertin.documents import edition, inputs, prepare, word_text
 
 USER_DEFINED = '{D5CDD505-2E9C-101B-9397-08002B2CF9AE}'
 VT_LPSTR, VT_LPWSTR, VT_I2 = 30, 31, 2

@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """The committed documents are their whole sources: every word of each
-prepared source (tools/lib/documents/prepare.py: the tables from the data
+prepared source (tools/lib/kavertin/documents/prepare.py: the tables from the data
 made, the spaces tied) stands in its .doc as the project's own reader reads
-the file (tools/lib/documents/word_text.py, independent of the office suite
+the file (tools/lib/kavertin/documents/word_text.py, independent of the office suite
 that wrote it), as many times as the source has it. The check names the
 document and the words that it lacks.
 
@@ -20,10 +20,7 @@ import re
 import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib', 'documents'))
-import inputs  # noqa: E402
-import prepare  # noqa: E402
-import word_text  # noqa: E402
+from kavertin.documents import inputs, prepare, word_text
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 COMMENT = re.compile(r'<!--.*?-->', re.S)

@@ -1,14 +1,10 @@
 #!/usr/bin/python3
-"""The proof's rules (tools/lib/documents/layout_rules.py) on small cases of
+"""The proof's rules (tools/lib/kavertin/documents/layout_rules.py) on small cases of
 their own: each table gives what the layout would hand the rule and what the
 rule must find in it. Needs no office suite."""
-import os
-import sys
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib', 'documents'))
-import layout_rules  # noqa: E402
+from kavertin.documents import layout_rules
 
 NBSP = '\u00a0'
 WORDS = {'переоценка', 'основных', 'средств', 'тенге', 'счет', 'учет', 'северо', 'западный'}

@@ -33,8 +33,7 @@ import os
 import re
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fact_ledgers import HEADER, ROOT, normal  # noqa: E402
+from fact_ledgers import HEADER, ROOT, normal
 
 MONTHS = ('января|февраля|марта|апреля|мая|июня|июля|августа|сентября|'
           'октября|ноября|декабря')

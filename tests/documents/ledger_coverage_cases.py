@@ -1,12 +1,9 @@
 #!/usr/bin/python3
 """The ledger check reports each kind of reference that no row covers, and
 passes covered ones, an example's own assumptions and plain words."""
-import os
-import sys
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from ledger_coverage import uncovered  # noqa: E402
+from ledger_coverage import uncovered
 
 START, END = '<!-- example -->', '<!-- /example -->'
 ASSUMED = 'Условные данные примера: ставка 12 % и дата 5 марта 2013 года.'

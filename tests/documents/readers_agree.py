@@ -3,7 +3,7 @@
 
 People search, index and convert .doc files with antiword, catdoc and
 LibreOffice's text export. For each document, every word of its main text as
-the project's own reader reads it (tools/lib/documents/word_text.py), the
+the project's own reader reads it (tools/lib/kavertin/documents/word_text.py), the
 contents aside, must be read by each of them as often: a word that a reader
 has fewer times is lost or misread there, and the check names the document,
 the reader and the words. Words that a reader has more often (the contents'
@@ -26,9 +26,7 @@ import subprocess
 import sys
 import tempfile
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__)))), 'tools', 'lib', 'documents'))
-import word_text  # noqa: E402
+from kavertin.documents import word_text
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 SOFT_HYPHEN = '\u00ad'

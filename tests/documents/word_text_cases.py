@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""The project's reader of .doc text (tools/lib/documents/word_text.py), on
+"""The project's reader of .doc text (tools/lib/kavertin/documents/word_text.py), on
 small Word streams made here: what the account check and the word checks
 read from the committed files.
 
@@ -7,14 +7,10 @@ Each case is a main text, as Word stores it (paragraph marks, cell marks,
 field marks), with the properties of each paragraph's end, and the text and
 number of tables that the reader must give.
 """
-import os
 import struct
-import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(
-    os.path.abspath(__file__)))), 'tools', 'lib', 'documents'))
-import word_text  # noqa: E402
+from kavertin.documents import word_text
 
 TEXT_AT = 0x400
 IN_TABLE = struct.pack('<HB', 0x2416, 1)

@@ -10,6 +10,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(ROOT, 'tools', 'lib', 'apt_sources.py')
@@ -110,30 +111,35 @@ def apt_index_uri(folder, stanza):
                 printed.stdout + printed.stderr)
 
 
-failures = []
-for case, files, os_release, expected in CASES:
-    with tempfile.TemporaryDirectory() as folder:
-        etc = os.path.join(folder, 'apt')
-        os.makedirs(os.path.join(etc, 'sources.list.d'))
-        for name, text in files.items():
-            with open(os.path.join(etc, name), 'w', encoding='utf-8') as file:
-                file.write(text)
-        release = os.path.join(folder, 'os-release')
-        with open(release, 'w', encoding='utf-8') as file:
-            file.write(os_release)
-        run = subprocess.run([sys.executable, SCRIPT, '--etc', etc, '--os-release', release],
-                             capture_output=True, text=True)
-        if isinstance(expected, str):
-            if run.returncode != 1 or expected not in run.stderr:
-                failures.append(f'{case}: expected a refusal saying {expected!r}, got {run.returncode}: '
-                                f'{run.stdout}{run.stderr}')
-            continue
-        if run.returncode != 0 or fields(run.stdout) != expected:
-            failures.append(f'{case}: expected {expected}, got {run.returncode}: {run.stdout}{run.stderr}')
-            continue
-        uri, suite = expected[:2]
-        index = apt_index_uri(folder, run.stdout)
-        if index != f'{uri}/dists/{suite}/InRelease':
-            failures.append(f'{case}: apt reads the stanza as {index!r}')
-print('\n'.join(failures) or f'apt sources: {len(CASES)} machines read as expected')
-sys.exit(1 if failures else 0)
+def read_machine(folder, files, os_release):
+    """Runs apt_sources.py on a machine of sample sources and os-release in folder."""
+    etc = os.path.join(folder, 'apt')
+    os.makedirs(os.path.join(etc, 'sources.list.d'))
+    for name, text in files.items():
+        with open(os.path.join(etc, name), 'w', encoding='utf-8') as file:
+            file.write(text)
+    release = os.path.join(folder, 'os-release')
+    with open(release, 'w', encoding='utf-8') as file:
+        file.write(os_release)
+    return subprocess.run([sys.executable, SCRIPT, '--etc', etc, '--os-release', release],
+                          capture_output=True, text=True)
+
+
+class AptSources(unittest.TestCase):
+    def test_machines(self):
+        for case, files, os_release, expected in CASES:
+            with self.subTest(case), tempfile.TemporaryDirectory() as folder:
+                run = read_machine(folder, files, os_release)
+                said = run.stdout + run.stderr
+                if isinstance(expected, str):
+                    self.assertEqual(run.returncode, 1, said)
+                    self.assertIn(expected, run.stderr)
+                    continue
+                self.assertEqual((run.returncode, fields(run.stdout)), (0, expected), said)
+                uri, suite = expected[:2]
+                self.assertEqual(apt_index_uri(folder, run.stdout), f'{uri}/dists/{suite}/InRelease',
+                                 'apt reads the stanza otherwise')
+
+
+if __name__ == '__main__':
+    unittest.main()

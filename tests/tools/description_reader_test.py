@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The scripts' and the build's reader of the window description
-(tools/lib/form_description.py) and the captions taken from it
-(tools/lib/button_captions.py).
+(tools/lib/kavertin/form_description.py) and the captions taken from it
+(tools/lib/kavertin/button_captions.py).
 
 The reader keeps to the program's parser rule for rule: the same cases as
 the window layer's tests, with the same messages, and the string syntax in
@@ -14,22 +14,15 @@ import os
 import subprocess
 import sys
 import tempfile
+import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, os.path.join(ROOT, 'tools', 'lib'))
-from button_captions import read_captions  # noqa: E402
-from form_description import DescriptionError, load, parse  # noqa: E402
+from kavertin.button_captions import read_captions
+from kavertin.form_description import DescriptionError, load, parse
 
 DESCRIPTION = os.path.join(ROOT, 'resources', 'nalog.dfm.in')
 with open(os.path.join(ROOT, 'tests', 'support', 'captions.txt'), encoding='utf-8') as file:
     EXPECTED = file.read().splitlines()
-
-failures = []
-
-
-def check(what, seen, expected):
-    if seen != expected:
-        failures.append(f'{what}: got {seen!r}, expected {expected!r}')
 
 
 def failure_of(action):
@@ -40,31 +33,32 @@ def failure_of(action):
     return '(no failure)'
 
 
-def every_kind_of_value():
-    root = parse("\n"
-                 "object Main: TForm1\n"
-                 "\tTop = 0\n"
-                 "\tObjects.Deep = [ one ,two ]\n"
-                 "  object Inner: TPanel\n"
-                 "    Hint = #1058'ab''c'#33\n"
-                 "    Data = {00ff\n"
-                 "\n"
-                 "      C3 }\n"
-                 "    object Leaf: TButton\n"
-                 "      OnClick = Button1Click\n"
-                 "      Width = 1000000000\n"
-                 "    end\n"
-                 "  end\n"
-                 "end")
-    check('root', (root.name, root.class_name, root.line), ('Main', 'TForm1', 2))
-    check('values', [(key, value.kind, value.value) for key, value in root.properties],
-          [('Top', 'integer', 0), ('Objects.Deep', 'set', ['one', 'two'])])
-    inner = root.children[0]
-    check('string', inner.property('Hint').value, "Тab'c!")
-    check('binary over lines', inner.property('Data').value, b'\x00\xff\xc3')
-    leaf = inner.children[0]
-    check('leaf', (leaf.name, leaf.line, leaf.property('OnClick').kind, leaf.property('Width').value),
-          ('Leaf', 10, 'identifier', 1000000000))
+class Reader(unittest.TestCase):
+    def test_every_kind_of_value(self):
+        root = parse("\n"
+                     "object Main: TForm1\n"
+                     "\tTop = 0\n"
+                     "\tObjects.Deep = [ one ,two ]\n"
+                     "  object Inner: TPanel\n"
+                     "    Hint = #1058'ab''c'#33\n"
+                     "    Data = {00ff\n"
+                     "\n"
+                     "      C3 }\n"
+                     "    object Leaf: TButton\n"
+                     "      OnClick = Button1Click\n"
+                     "      Width = 1000000000\n"
+                     "    end\n"
+                     "  end\n"
+                     "end")
+        self.assertEqual((root.name, root.class_name, root.line), ('Main', 'TForm1', 2))
+        self.assertEqual([(key, value.kind, value.value) for key, value in root.properties],
+                         [('Top', 'integer', 0), ('Objects.Deep', 'set', ['one', 'two'])])
+        inner = root.children[0]
+        self.assertEqual(inner.property('Hint').value, "Тab'c!")
+        self.assertEqual(inner.property('Data').value, b'\x00\xff\xc3')
+        leaf = inner.children[0]
+        self.assertEqual((leaf.name, leaf.line, leaf.property('OnClick').kind, leaf.property('Width').value),
+                         ('Leaf', 10, 'identifier', 1000000000))
 
 
 # The malformed texts that the program's parser is held to as well
@@ -86,12 +80,17 @@ STRINGS = [
 ]
 
 
-def malformed_texts():
-    for text, message in MALFORMED:
-        check(repr(text), failure_of(lambda: parse(text)), 'Invalid window description, ' + message)
-    for written, meant in STRINGS:
-        root = parse(f'object Form1: TForm1\n  Caption = {written}\nend\n')
-        check(written, root.property('Caption').value, meant)
+class Parser(unittest.TestCase):
+    def test_malformed_texts(self):
+        for text, message in MALFORMED:
+            with self.subTest(text):
+                self.assertEqual(failure_of(lambda: parse(text)), 'Invalid window description, ' + message)
+
+    def test_strings(self):
+        for written, meant in STRINGS:
+            with self.subTest(written):
+                root = parse(f'object Form1: TForm1\n  Caption = {written}\nend\n')
+                self.assertEqual(root.property('Caption').value, meant)
 
 
 def description_with(button, caption=None, handler=None, name=None):
@@ -142,41 +141,45 @@ def captions_of(text):
         return read_captions(path)
 
 
-def captions():
-    check('the real description', read_captions(DESCRIPTION), EXPECTED)
-    check('the real template, parsed', load(DESCRIPTION).name, 'Form1')
-    # Every caption spelt in character codes reads the same.
-    text = open(DESCRIPTION, encoding='utf-8').read()
-    for n, caption in enumerate(EXPECTED, 1):
-        text = text.replace(f"Caption = '{caption}'", 'Caption = ' + ''.join(f'#{ord(c)}' for c in caption))
-    check('captions in character codes', captions_of(text), EXPECTED)
-    for case, button, caption, handler, name, fragment in REFUSED:
-        message = failure_of(lambda: captions_of(description_with(button, caption, handler, name)))
-        if fragment not in message:
-            failures.append(f'{case}: {message!r} does not say {fragment!r}')
+class Captions(unittest.TestCase):
+    def test_the_real_description(self):
+        self.assertEqual(read_captions(DESCRIPTION), EXPECTED)
+        self.assertEqual(load(DESCRIPTION).name, 'Form1')
+
+    def test_captions_in_character_codes(self):
+        """Every caption spelt in character codes reads the same."""
+        with open(DESCRIPTION, encoding='utf-8') as file:
+            text = file.read()
+        for caption in EXPECTED:
+            text = text.replace(f"Caption = '{caption}'", 'Caption = ' + ''.join(f'#{ord(c)}' for c in caption))
+        self.assertEqual(captions_of(text), EXPECTED)
+
+    def test_refused(self):
+        for case, button, caption, handler, name, fragment in REFUSED:
+            with self.subTest(case):
+                self.assertIn(fragment, failure_of(
+                    lambda: captions_of(description_with(button, caption, handler, name))))
 
 
-def command_line():
-    script = os.path.join(ROOT, 'tools', 'lib', 'button_captions.py')
-    listed = subprocess.run([sys.executable, script, DESCRIPTION], capture_output=True, check=True)
-    check('the captions listed', listed.stdout.decode('utf-8').splitlines(), EXPECTED)
-    with tempfile.TemporaryDirectory() as folder:
-        rows = os.path.join(folder, 'rows.inc')
-        subprocess.run([sys.executable, script, DESCRIPTION, '--entries', rows], check=True)
-        with open(rows, encoding='utf-8') as file:
-            check('the catalogue rows', file.read().splitlines(),
-                  ['#define WORKING_FOLDER "c:\\\\Kavertin"'] +
-                  [f'CATALOGUE_ENTRY({n}, "{caption}")' for n, caption in enumerate(EXPECTED, 1)])
-        broken = os.path.join(folder, 'broken.dfm')
-        with open(broken, 'w', encoding='utf-8') as file:
-            file.write("object Form1: TForm1\n  Caption = 'open\nend\n")
-        refused = subprocess.run([sys.executable, script, broken], capture_output=True)
-        check('a broken description', (refused.returncode, refused.stderr.decode('utf-8').strip()),
-              (1, f'captions: {broken}: Invalid window description, line 2: unterminated string'))
+class CommandLine(unittest.TestCase):
+    def test_command_line(self):
+        script = '-m', 'kavertin.button_captions'  # tools/lib is on PYTHONPATH, as for every caller
+        listed = subprocess.run([sys.executable, *script, DESCRIPTION], capture_output=True, check=True)
+        self.assertEqual(listed.stdout.decode('utf-8').splitlines(), EXPECTED)
+        with tempfile.TemporaryDirectory() as folder:
+            rows = os.path.join(folder, 'rows.inc')
+            subprocess.run([sys.executable, *script, DESCRIPTION, '--entries', rows], check=True)
+            with open(rows, encoding='utf-8') as file:
+                self.assertEqual(file.read().splitlines(),
+                                 ['#define WORKING_FOLDER "c:\\\\Kavertin"'] +
+                                 [f'CATALOGUE_ENTRY({n}, "{caption}")' for n, caption in enumerate(EXPECTED, 1)])
+            broken = os.path.join(folder, 'broken.dfm')
+            with open(broken, 'w', encoding='utf-8') as file:
+                file.write("object Form1: TForm1\n  Caption = 'open\nend\n")
+            refused = subprocess.run([sys.executable, *script, broken], capture_output=True)
+            self.assertEqual((refused.returncode, refused.stderr.decode('utf-8').strip()),
+                             (1, f'captions: {broken}: Invalid window description, line 2: unterminated string'))
 
 
-for part in (every_kind_of_value, malformed_texts, captions, command_line):
-    part()
-print('\n'.join(failures) or f'reader and captions: {len(MALFORMED)} malformed texts, '
-      f'{len(STRINGS)} strings and {len(REFUSED)} refused captions as expected')
-sys.exit(1 if failures else 0)
+if __name__ == '__main__':
+    unittest.main()

@@ -11,7 +11,7 @@ fit, and the pages are packed again, with their index (PlcBtePapx).
 """
 import struct
 
-import word_text
+from . import word_text
 
 PAGE = 512
 FC_PLCF_BTE_PAPX = word_text.FC_PLCF_BTE_PAPX

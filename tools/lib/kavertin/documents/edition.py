@@ -3,7 +3,7 @@ and the date that every document's properties give."""
 import datetime
 import os
 
-import inputs
+from . import inputs
 
 PATH = os.path.join(inputs.ROOT, 'resources', 'documents', 'edition.tsv')
 

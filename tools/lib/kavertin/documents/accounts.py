@@ -9,8 +9,9 @@ through this module, so that the two never disagree on what a code means.
 import os
 import re
 
-DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)),
-                    '..', '..', '..', 'resources', 'documents', 'data')
+from .. import ROOT
+
+DATA = os.path.join(ROOT, 'resources', 'documents', 'data')
 SUBACCOUNT = re.compile(r'(\d{4}\.\d{1,2})\s+([^;]+?)\s*(?:;|$)')
 
 

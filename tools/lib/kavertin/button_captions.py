@@ -7,20 +7,18 @@ to Windows' ANSI functions as Windows-1251 bytes. So each caption must be
 Windows-1251 text and a name that Windows takes for a file, and no two may
 name the same file.
 
-  python3 button_captions.py DESCRIPTION              the captions, a line each
-  python3 button_captions.py DESCRIPTION --form-caption
+  python3 -m kavertin.button_captions DESCRIPTION              the captions, a line each
+  python3 -m kavertin.button_captions DESCRIPTION --form-caption
       the main window's own caption: the product's name, whose one home is
       the description (the desktop entry and our cover read it from there)
-  python3 button_captions.py DESCRIPTION --entries OUT
+  python3 -m kavertin.button_captions DESCRIPTION --entries OUT
       the catalogue's rows for documents/Catalogue.cpp: the working folder's
       #define WORKING_FOLDER "...", then CATALOGUE_ENTRY(n, "...")
 """
 import argparse
-import os
 import sys
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from form_description import DescriptionError, load, walk  # noqa: E402
+from .form_description import DescriptionError, load, walk
 
 ENTRIES = 8
 WORKING_FOLDER = 'c:\\Kavertin'

@@ -4,9 +4,9 @@ Each check gathers from the document what its rule in layout_rules.py needs
 (pages, heights, texts, alignments) and returns its faults as lines that name
 the page. Heights are in 1/100 mm.
 """
-import layout_rules
-from office import iter_enumeration
-from titles import form_spans, is_bold_cell, is_bold_line, is_heading
+from . import layout_rules
+from .office import iter_enumeration
+from .titles import form_spans, is_bold_cell, is_bold_line, is_heading
 
 RIGHT = 1  # com.sun.star.style.ParagraphAdjust.RIGHT
 PAGE_BREAKS = (4, 5, 6)  # com.sun.star.style.BreakType.PAGE_BEFORE, _AFTER, _BOTH

@@ -24,14 +24,14 @@ import re
 import subprocess
 import tempfile
 
-import layout_checks
-import office as uno_office
-import outline
-import page_geometry
-import word_text
-from layout_rules import CONTENTS_ENTRY, cut_words, pages_of_headings, titles_at_foot
-from office import iter_enumeration, properties
-from titles import BOLD, is_bold_line, is_heading, is_paragraph
+from . import layout_checks
+from . import office as uno_office
+from . import outline
+from . import page_geometry
+from . import word_text
+from .layout_rules import CONTENTS_ENTRY, cut_words, pages_of_headings, titles_at_foot
+from .office import iter_enumeration, properties
+from .titles import BOLD, is_bold_line, is_heading, is_paragraph
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
 

@@ -17,17 +17,38 @@ POINT = 2540 / 72  # 1/100 mm
 BREAKS = re.compile(r'(?<!\d) +| +(?!\d)|[\t\n]+|(?<=[-–—/])')
 
 
+# The families whose advance widths each family's are, and the Debian package
+# of the one installed in its place: the office sets Times New Roman, absent
+# from Debian, in Liberation Serif.
+SAME_WIDTHS = {'Times New Roman': ('Times New Roman', 'Liberation Serif')}
+PACKAGES = {'Times New Roman': 'fonts-liberation2'}
+
+
 def font_file(family, style):
     found = subprocess.run(['fc-match', '-f', '%{file}', f'{family}:style={style}'],
                            check=True, capture_output=True, text=True).stdout
     return found
 
 
+def open_face(family, style):
+    """The installed font of family, or one with its widths; refuses any
+    other, which fc-match gives in their place and whose widths would be wrong."""
+    path = font_file(family, style)
+    font = TTFont(path)
+    found = font['name'].getBestFamilyName()
+    if found not in SAME_WIDTHS.get(family, (family,)):
+        package = PACKAGES.get(family)
+        raise SystemExit(f'make-documents: no font of family {family} ({style}) is installed, '
+                         f'only {found} ({path}), whose widths are others'
+                         + (f': install {package}' if package else ''))
+    return font
+
+
 class Typeface:
     def __init__(self, family):
         self.faces = {}
         for bold, style in ((False, 'Regular'), (True, 'Bold')):
-            font = TTFont(font_file(family, style))
+            font = open_face(family, style)
             self.faces[bold] = (font.getBestCmap(), font['hmtx'].metrics,
                                 font['head'].unitsPerEm)
 

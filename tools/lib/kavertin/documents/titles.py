@@ -1,6 +1,6 @@
 """What introduces a table, and what must never end a page alone."""
-from layout_rules import form_blocks
-from office import iter_enumeration
+from .layout_rules import form_blocks
+from .office import iter_enumeration
 
 BOLD = 100  # com.sun.star.awt.FontWeight: above NORMAL
 

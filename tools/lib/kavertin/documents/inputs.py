@@ -1,7 +1,10 @@
 """What a document's .doc is made from, and the record of it beside the files.
 
 A .doc is made from its Markdown source, the data that its tables come from,
-the handbook's edition and the pipeline that turns them into Word's format.
+the handbook's edition and the pipeline that turns them into Word's format:
+the modules of this package, every making step among them (make.py runs
+prepare, pandoc and the office). tools/make-documents.sh is only the command
+that runs them, and is not hashed: its usage text makes no document.
 resources/documents/made-from.tsv records, per .doc, its source and a SHA-256
 over all of them, so that a check needing no office suite can tell a .doc
 that was not made again after one of them changed. The .doc's own bytes
@@ -13,20 +16,21 @@ import glob
 import hashlib
 import os
 
-ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', '..'))
+from .. import ROOT
+
 RECORD_NAME = 'made-from.tsv'  # in the folder of the documents
 RECORD_HEADER = 'document\tsource\tsha256'
 
 
 # Modules here that only read the finished files, for the checks.
-READERS_ONLY = {'tools/lib/documents/word_text.py'}
+READERS_ONLY = {'tools/lib/kavertin/documents/word_text.py'}
 EDITION = 'resources/documents/edition.tsv'
 
 
 def inputs(stem):
     """The files, relative to the repository, that the document named stem is made from."""
-    files = [f'resources/documents/source/{stem}.md', EDITION, 'tools/make-documents.sh']
-    for pattern in ('resources/documents/data/*.tsv', 'tools/lib/documents/*.py'):
+    files = [f'resources/documents/source/{stem}.md', EDITION]
+    for pattern in ('resources/documents/data/*.tsv', 'tools/lib/kavertin/documents/*.py'):
         files += sorted(name for name in (os.path.relpath(path, ROOT)
                                           for path in glob.glob(os.path.join(ROOT, pattern)))
                         if name not in READERS_ONLY)

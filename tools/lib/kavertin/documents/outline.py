@@ -15,8 +15,8 @@ and gives every paragraph no limit at all.
 """
 import uno
 
-import word_settings
-from office import iter_enumeration, properties
+from . import word_settings
+from .office import iter_enumeration, properties
 
 NUMBER_NONE = 5  # com.sun.star.style.NumberingType.NUMBER_NONE
 LABEL_NOTHING = 2  # com.sun.star.text.LabelFollow.NOTHING

@@ -23,7 +23,7 @@ Usage: prepare.py SOURCE.md OUT.md
 import re
 import sys
 
-import accounts
+from . import accounts
 
 NBSP = '\u00a0'
 MONTHS = ('января', 'февраля', 'марта', 'апреля', 'мая', 'июня', 'июля', 'августа',

@@ -21,14 +21,14 @@ from com.sun.star.table import BorderLine2, TableBorder2
 from com.sun.star.text import TableColumnSeparator
 from com.sun.star.util import DateTime
 
-import edition
-import office as uno_office
-import outline
-import proof
-from office import iter_enumeration, properties
-import word_file
-from layout_rules import amount_columns
-from titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
+from . import edition
+from . import office as uno_office
+from . import outline
+from . import proof
+from .office import iter_enumeration, properties
+from . import word_file
+from .layout_rules import amount_columns
+from .titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
 RUSSIAN = Locale('ru', 'RU', '')

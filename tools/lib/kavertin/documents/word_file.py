@@ -11,10 +11,10 @@ The compound file is then written anew (compound_file.py).
 """
 import struct
 
-import compound_file
-import edition
-import paragraph_pages
-import summary
+from . import compound_file
+from . import edition
+from . import paragraph_pages
+from . import summary
 
 FIB_FLAGS, WHICH_TABLE, FC_DOP = 0x000A, 0x0200, 0x0192
 # DopBase, as [MS-DOC] 2.7.2 lays it out: dxaHotZ and cConsecHypLim.
