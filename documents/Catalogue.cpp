@@ -3,7 +3,7 @@
 #include "documents/Catalogue.h"
 
 // The rows come from the window description, where the captions live: the
-// build writes them (tools/lib/button_captions.py), one
+// build writes them (tools/lib/kavertin/button_captions.py), one
 // CATALOGUE_ENTRY(n, "caption") for each of Button1..Button8, after the
 // WORKING_FOLDER that the captions' file names were checked against.
 #define CATALOGUE_ENTRY(n, caption) {"DOC" #n, WORKING_FOLDER "\\" caption ".doc"},
