@@ -140,15 +140,16 @@ TEST_F(ScreenDpi, WindowIsTheDesignScaledByDpiOver96) {
 // desktop of Wine's has no taskbar: its work area is the whole screen), at
 // its scaled size.
 //
-// Run only when asked (KAV_LAPTOP_SCREEN=1 tools/test.sh -R screen_dpi): Wine 8
-// takes a virtual desktop's size as the monitor of every desktop of the
-// session, so after this test the test screen itself reports 1366 x 768
-// until the Wine services restart, and the window moves on it too (seen:
-// the next run's frame at 120 dpi moved up to y = 324).
+// Wine 8 takes a virtual desktop's size as the monitor of every desktop of
+// the session: after this test the test screen itself would report 1366 x
+// 768 until the Wine services restart, and the window would move on it too
+// (seen: the next run's frame at 120 dpi moved up to y = 324). So it runs in
+// a session of its own (tests/e2e/laptop_screen.sh), which says so with
+// KAV_LAPTOP_SCREEN=1.
 TEST_F(ScreenDpi, OnALaptopScreenTheScaledWindowIsMovedInsideIt) {
     if (!std::getenv("KAV_LAPTOP_SCREEN"))
         GTEST_SKIP() << "not run: a Wine desktop of 1366 x 768 changes the monitor of the whole Wine session, "
-                        "and the later tests would see it; KAV_LAPTOP_SCREEN=1 runs it";
+                        "and the later tests would see it; tests/e2e/laptop_screen.sh runs it in a session of its own";
     for (int dpi : {96, 120}) {
         SCOPED_TRACE(std::to_string(dpi) + " dpi");
         SetScreenDpi(dpi);
