@@ -15,18 +15,15 @@ from . import compound_file
 from . import edition
 from . import paragraph_pages
 from . import summary
-
-FIB_FLAGS, WHICH_TABLE, FC_DOP = 0x000A, 0x0200, 0x0192
-# DopBase, as [MS-DOC] 2.7.2 lays it out: dxaHotZ and cConsecHypLim.
-DOP_HYPHENATION_ZONE, DOP_CONSECUTIVE_HYPHENS = 14, 16
+from .word_settings import CONSECUTIVE_HYPHENS, FC_DOP, FIB_FLAGS, HOT_ZONE, WHICH_TABLE
 
 
 def set_hyphenation(streams, table_name, consecutive, zone):
     word, table = streams['WordDocument'], bytearray(streams[table_name])
     offset, length = struct.unpack_from('<II', word, FC_DOP)
-    if length < DOP_CONSECUTIVE_HYPHENS + 2:
+    if length < CONSECUTIVE_HYPHENS + 2:
         raise SystemExit(f'make-documents: the document settings are {length} bytes, too short')
-    struct.pack_into('<hh', table, offset + DOP_HYPHENATION_ZONE, zone, consecutive)
+    struct.pack_into('<hh', table, offset + HOT_ZONE, zone, consecutive)
     streams[table_name] = bytes(table)
 
 

@@ -4,7 +4,8 @@
 stream: the hyphenation zone in twips at offset 14 (dxaHotZ) and the most
 consecutive hyphenated lines at offset 16 (cConsecHypLim, 0 for no limit).
 LibreOffice 7.4 neither writes them from its own settings nor reads them
-back, so the proof reads them here.
+back, so the finishing step (word_file.py) writes them at these offsets and
+the proof reads them here.
 """
 import struct
 
