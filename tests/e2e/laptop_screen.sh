@@ -26,9 +26,11 @@ trap cleanup EXIT
 [ -f "$tests_prefix/system.reg" ] || fail "the tests' prefix is not made yet: $tests_prefix"
 cleanup
 # A copy, not a new prefix: Wine makes a prefix in minutes under emulation,
-# and copies one in seconds. The tests' services may still be writing their
-# registry; the copy gets the one setting it needs from them (no window
-# manager on the virtual screen) anew below.
+# and copies one in seconds. The prefix on disk is whole from its making
+# (wine-services.sh writes a new one out at once), but the tests' latest
+# changes may still be only in their services' memory: the copy needs none
+# of them, and gets the one setting it needs (no window manager on the
+# virtual screen) anew below.
 cp -a "$tests_prefix" "$session"
 rm -f "$session/.unmanaged-windows"
 KAV_PREFIX="$session" KAV_UNMANAGED=1 bash "$root/tools/lib/wine-services.sh" start "$build" \

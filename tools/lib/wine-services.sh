@@ -11,10 +11,12 @@ set -euo pipefail
 running() { "${kav_wineserver[@]}" -k0 </dev/null >/dev/null 2>&1; }
 
 start() {
+  local new=""
   mkdir -p "$WINEPREFIX"
   "${kav_wineserver[@]}" -p </dev/null >/dev/null 2>&1
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "wine: creating the prefix $WINEPREFIX (takes a while once)" >&2
+    new=1
   fi
   "${kav_wine[@]}" wineboot </dev/null >/dev/null 2>&1
   # The virtual screen has no window manager: left to expect one, Wine waits
@@ -23,6 +25,15 @@ start() {
   if [ -n "${KAV_UNMANAGED:-}" ] && [ ! -f "$unmanaged" ]; then
     "${kav_wine[@]}" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
     touch "$unmanaged"
+  fi
+  # The services keep the registry in memory and write it out only now and
+  # then, and when they end. A new prefix is written out at once, by ending
+  # them and starting them again, so that from now on the prefix on disk is
+  # whole: the laptop screen's test copies it.
+  if [ -n "$new" ]; then
+    "${kav_wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true
+    "${kav_wineserver[@]}" -w </dev/null >/dev/null 2>&1 || true
+    "${kav_wineserver[@]}" -p </dev/null >/dev/null 2>&1
   fi
 }
 
