@@ -29,11 +29,14 @@ start() {
   # The services keep the registry in memory and write it out only now and
   # then, and when they end. A new prefix is written out at once, by ending
   # them and starting them again, so that from now on the prefix on disk is
-  # whole: the laptop screen's test copies it.
+  # whole: the laptop screen's test copies it. wineboot starts the system's
+  # own processes again here, detached: left to a test's first program,
+  # they would hold its output open.
   if [ -n "$new" ]; then
     "${kav_wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true
     "${kav_wineserver[@]}" -w </dev/null >/dev/null 2>&1 || true
     "${kav_wineserver[@]}" -p </dev/null >/dev/null 2>&1
+    "${kav_wine[@]}" wineboot </dev/null >/dev/null 2>&1
   fi
 }
 
