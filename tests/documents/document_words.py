@@ -3,7 +3,8 @@
 prepared source (tools/lib/kavertin/documents/prepare.py: the tables from the data
 made, the spaces tied) stands in its .doc as the project's own reader reads
 the file (tools/lib/kavertin/documents/word_text.py, independent of the office suite
-that wrote it), as many times as the source has it. The check names the
+that wrote it), as many times as the source has it, in the body: the
+contents' entries, which repeat the headings, are not counted. The check names the
 document and the words that it lacks.
 
 The source's words are its text without Markdown's marks: the front matter
@@ -19,7 +20,6 @@ import os
 import re
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from kavertin.documents import inputs, prepare, word_text
 
 WORD = re.compile(r'[0-9A-Za-zА-Яа-яЁё]+')
@@ -60,7 +60,7 @@ def main(listed, committed):
             continue
         stem = record[name][0]
         source = source_words(os.path.join(committed, 'source', stem + '.md'))
-        missing = missing_words(source, collections.Counter(WORD.findall(word_text.text_of(path))))
+        missing = missing_words(source, collections.Counter(WORD.findall(word_text.text_of(path, contents=False))))
         failures += bool(missing)
         shown = sorted(missing, key=lambda word: (-missing[word], word))[:SHOWN]
         print(f'{name}: {sum(source.values())} words of {stem}.md, ' +

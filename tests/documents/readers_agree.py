@@ -10,9 +10,8 @@ the reader and the words. Words that a reader has more often (the contents'
 entries, a field's instructions, a footer's page number) are its own way of
 showing the file and are not counted.
 
-antiword and catdoc are required (tools/setup.sh installs them); LibreOffice
-is read where it is installed (tools/make-documents.sh installs it), else the
-check says that it is skipped.
+All three are required (tools/setup.sh installs them); a missing one fails
+the check by name.
 
 Usage: readers_agree.py FOLDER|DOC...   (a folder: its .doc files)
 """
@@ -88,18 +87,12 @@ def describe(lost):
 
 
 def main(paths):
-    for tool in ('antiword', 'catdoc'):
+    for tool in ('antiword', 'catdoc', 'soffice'):
         if shutil.which(tool) is None:
             print(f'readers: {tool} is not installed: run tools/setup.sh')
             return 1
-    readers = {'antiword': antiword, 'catdoc': catdoc}
-    office = None
-    if shutil.which('soffice'):
-        office = libreoffice_texts(paths)
-        readers['LibreOffice'] = office.__getitem__
-    else:
-        print('readers: LibreOffice is not installed, its text export is skipped '
-              '(tools/make-documents.sh installs it)')
+    office = libreoffice_texts(paths)
+    readers = {'antiword': antiword, 'catdoc': catdoc, 'LibreOffice': office.__getitem__}
     failures = 0
     for path in paths:
         name = os.path.basename(path)

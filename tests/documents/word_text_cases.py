@@ -83,8 +83,8 @@ CASES = [
      ['cell', 'row', 'cell', 'row'], {}, 'a\nb\n', 1),
     ('two tables with a paragraph between are two', 'a\x07\x07\rb\x07\x07',
      ['cell', 'row', '', 'cell', 'row'], {}, 'a\n\nb\n', 2),
-    ('an 8-bit piece reads as code page 1252', 'Plain text\r', None, {'compressed': True},
-     'Plain text\n', 0),
+    ('an 8-bit piece reads as code page 1252', 'Plain — text\r', None, {'compressed': True},
+     'Plain — text\n', 0),
     ('soft hyphen dropped, non-breaking hyphen a hyphen, non-breaking space kept',
      'пере\x1fоценка Р\x1e1 20\u00a0%\r', None, {}, 'переоценка Р-1 20\u00a0%\n', 0),
 ]

@@ -510,6 +510,7 @@ TEST_F(MainWindow, WhereTheSearchIsNotRestrictedTheFallbackLoadsTheSystemsCopyFi
         {"version", "win7", "", 1, "without the fallback, the copy beside the program is loaded, as Windows would"},
         {"version", "win7", "preload", 0, "with it, the system folder's"},
         {"msimg32", "win7", "restrict", 0, "restricted as the program restricts it: the system folder's only"},
+        {"version", "vista", "restrict", 0, "on Vista, restricting takes the fallback: the system folder's copy first"},
         {"msimg32", "vista", "restrict", 1,
          "on Vista the default directories are not set: a DLL outside the fallback's list is still found beside the program"},
     };

@@ -32,12 +32,14 @@ public:
 constexpr ATOM kDialogClass = 32770;
 
 // What the test sees of the box, from hooks of its own: the box is closed
-// with OK as soon as it is activated, and the form's state is noted as the
-// box is hidden and as it is destroyed.
+// with OK as soon as it is activated, and the form's state is noted then,
+// as the box starts to be hidden, and as it is destroyed. The test's hooks
+// are set before the box's own watch, and a thread's newest hook is called
+// first, so the box's watch has had the same message by then.
 struct BoxSeen {
     HWND form = nullptr;
     HWND box = nullptr;
-    std::optional<bool> formEnabledOnceHidden, formEnabledAtDestruction;
+    std::optional<bool> formEnabledWhileShown, formEnabledAsHidingStarts, formEnabledAtDestruction;
 };
 BoxSeen gSeen;
 
@@ -47,6 +49,7 @@ LRESULT CALLBACK CloseTheBox(int code, WPARAM wParam, LPARAM lParam) {
     const HWND window = reinterpret_cast<HWND>(wParam);
     if (code == HCBT_ACTIVATE && IsBox(window) && !gSeen.box) {
         gSeen.box = window;
+        gSeen.formEnabledWhileShown = IsWindowEnabled(gSeen.form) != 0;
         PostMessageA(window, WM_COMMAND, IDOK, 0);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -55,9 +58,10 @@ LRESULT CALLBACK CloseTheBox(int code, WPARAM wParam, LPARAM lParam) {
 LRESULT CALLBACK WatchTheBox(int code, WPARAM wParam, LPARAM lParam) {
     const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
     if (code == HC_ACTION && sent.hwnd == gSeen.box) {
-        if (sent.message == WM_WINDOWPOSCHANGED &&
-            (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW))
-            gSeen.formEnabledOnceHidden = IsWindowEnabled(gSeen.form) != 0;
+        if (sent.message == WM_WINDOWPOSCHANGING &&
+            (reinterpret_cast<const WINDOWPOS*>(sent.lParam)->flags & SWP_HIDEWINDOW) &&
+            !gSeen.formEnabledAsHidingStarts)
+            gSeen.formEnabledAsHidingStarts = IsWindowEnabled(gSeen.form) != 0;
         if (sent.message == WM_DESTROY) gSeen.formEnabledAtDestruction = IsWindowEnabled(gSeen.form) != 0;
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
@@ -85,8 +89,10 @@ TEST(ErrorBox, TheWindowsItDisabledAreEnabledBeforeTheBoxIsHidden) {
         application.ShowException("a failure");
     }
     ASSERT_TRUE(gSeen.box) << "no box was shown";
-    ASSERT_TRUE(gSeen.formEnabledOnceHidden.has_value()) << "the box was not seen hidden";
-    EXPECT_TRUE(*gSeen.formEnabledOnceHidden) << "the form was still disabled when the box was hidden";
+    ASSERT_TRUE(gSeen.formEnabledWhileShown.has_value());
+    EXPECT_FALSE(*gSeen.formEnabledWhileShown) << "the box did not keep the form disabled";
+    ASSERT_TRUE(gSeen.formEnabledAsHidingStarts.has_value()) << "the box was not seen hidden";
+    EXPECT_TRUE(*gSeen.formEnabledAsHidingStarts) << "the form was still disabled when the box began to be hidden";
     ASSERT_TRUE(gSeen.formEnabledAtDestruction.has_value()) << "the box was not seen destroyed";
     EXPECT_TRUE(*gSeen.formEnabledAtDestruction) << "the form was still disabled when the box was destroyed";
     EXPECT_TRUE(IsWindowEnabled(form->Handle()));

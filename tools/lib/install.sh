@@ -13,13 +13,13 @@ kav_release_packages=(
 )
 # What running and testing need besides: the x86_64 twin of the benchmarks,
 # 32-bit Wine on a virtual screen, the Russian locale, GoogleTest and the
-# desktop entry's tools.
+# desktop entry's tools, and the readers that the documents are read with.
 kav_test_packages=(
   g++-mingw-w64-x86-64-posix
   wine wine64 wine32:i386 fonts-wine
   xvfb xauth locales
   googletest
-  antiword catdoc tesseract-ocr tesseract-ocr-rus
+  antiword catdoc libreoffice-writer-nogui tesseract-ocr tesseract-ocr-rus
   desktop-file-utils icoutils x11-utils libglib2.0-bin
 )
 
