@@ -9,6 +9,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 kav_usage="usage: tools/desktop-entry.sh install|remove
   adds the program to this desktop's menu, with its icon, or takes it off"
 . "$root/tools/lib/usage.sh"
+. "$root/tools/lib/python.sh"
 kav_help "$@"
 [ $# -eq 1 ] || kav_wrong_usage "install or remove is needed"
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
@@ -37,7 +38,7 @@ install_entry() {
   wrestool -x --type=14 --name=MAINICON "$kav_product" >"$work/icon.ico"
   convert "$work/icon.ico" "png:$work/icon.png"
   local name
-  name=$(PYTHONPATH="$root/tools/lib" /usr/bin/python3 -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption)
+  name=$(kav_python -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption)
   cat >"$work/kavertin.desktop" <<ENTRY
 [Desktop Entry]
 Type=Application

@@ -84,8 +84,9 @@ cover_from_picture() {  # PICTURE OUT
 # large and bold enough to read where the window shows it, at 153 x 214
 # (nearest-neighbour from 355 x 497), as the suite's OCR check reads it. The
 # product's name is the window's title, read from the window description.
+. "$root/tools/lib/python.sh"
 product_name() {
-  PYTHONPATH="$root/tools/lib" /usr/bin/python3 -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption
+  kav_python -m kavertin.button_captions "$root/resources/nalog.dfm.in" --form-caption
 }
 cover_lines() {
   local name

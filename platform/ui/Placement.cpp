@@ -22,8 +22,8 @@ RECT MovedInside(const RECT& frame, const RECT& area) {
 RECT WorkAreaFor(const RECT& frame) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
-    RECT area;
-    if (SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0)) return area;
-    return frame;  // nothing known: left where it is
+    // The nearest monitor always exists; should its information not come,
+    // the frame is left where it is.
+    if (!GetMonitorInfoA(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) return frame;
+    return monitor.rcWork;
 }

@@ -197,10 +197,18 @@ def is_set(dop, flag):
     return len(dop) > byte and bool(dop[byte] & bit)
 
 
-def hyphenation_faults(dop):
+def hyphenation_settings(dop):
+    """(dxaHotZ, cConsecHypLim), or None for settings too short to hold them."""
     if len(dop) < CONSECUTIVE_HYPHENS + 2:
+        return None
+    return struct.unpack_from('<hh', dop, HYPHENATION_ZONE)
+
+
+def hyphenation_faults(dop):
+    settings = hyphenation_settings(dop)
+    if settings is None:
         return [f'document settings of {len(dop)} bytes, too short for the hyphenation settings']
-    zone, consecutive = struct.unpack_from('<hh', dop, HYPHENATION_ZONE)
+    zone, consecutive = settings
     faults = []
     if not is_set(dop, AUTO_HYPHEN):
         faults.append('automatic hyphenation is off in its document settings')
@@ -212,10 +220,9 @@ def hyphenation_faults(dop):
     return faults
 
 
-def source_tables(documents, stem):
-    """The pipe tables of a source, with those made from the data."""
-    with open(os.path.join(documents, 'source', stem + '.md'), encoding='utf-8') as source:
-        lines = prepare.prepare(source.read().split('\n'))
+def source_tables(text):
+    """The pipe tables of a source's text, with those made from the data."""
+    lines = prepare.prepare(text.split('\n'))
     return sum(1 for line, following in zip(lines, lines[1:])
                if line.startswith('|') and RULE.fullmatch(following.strip()))
 
@@ -241,22 +248,24 @@ def main(documents):
         if recorded_digest != inputs.digest(stem):
             failures.append(f'{name}: {stem}.md, the data, the edition or the pipeline changed since '
                             'it was made: run tools/make-documents.sh')
-        tables, wanted = word_text.main_text(word, table, data)[1], source_tables(documents, stem)
+        with open(os.path.join(documents, 'source', stem + '.md'), encoding='utf-8') as source:
+            text = source.read()
+        tables, wanted = word_text.main_text(word, table, data)[1], source_tables(text)
         if tables != wanted:
             failures.append(f'{name}: {tables} tables, its source {stem}.md has {wanted}: '
                             'tables that touch run together in Word')
         failures += [f'{name}: {fault}' for fault in properties + hyphenation_faults(dop)]
-        with open(os.path.join(documents, 'source', stem + '.md'), encoding='utf-8') as source:
-            wanted_contents = bool(WANTS_CONTENTS.search(source.read().split('\n---', 1)[0]))
+        wanted_contents = bool(WANTS_CONTENTS.search(text.split('\n---', 1)[0]))
         contents, entries = contents_faults(word, table, wanted_contents)
         failures += [f'{name}: {fault}' for fault in contents]
         unkept = widows_unkept(word, table, data)
         if unkept:
             failures.append(f'{name}: {unkept} paragraphs without widow and orphan control')
-        zone, consecutive = struct.unpack_from('<hh', dop, HYPHENATION_ZONE)
+        settings = hyphenation_settings(dop)
         print(f'{name}: made from {stem}.md, {tables} tables, hyphenation '
-              f'{"on" if is_set(dop, AUTO_HYPHEN) else "off"} (at most {consecutive} in a row, '
-              f'zone {zone} twips), {unkept} paragraphs without widow control, '
+              f'{"on" if is_set(dop, AUTO_HYPHEN) else "off"} ' +
+              (f'(at most {settings[1]} in a row, zone {settings[0]} twips)' if settings else '(no settings)') +
+              f', {unkept} paragraphs without widow control, '
               f'properties {"right" if not properties else "wrong"}, '
               f'{f"contents of {entries} entries" if wanted_contents else "no contents"}')
     for stem in sources:

@@ -16,15 +16,16 @@ KAV_PREFIX="$session" . "$root/tools/lib/wine-env.sh" "$build"
 tests_prefix="$KAV_BUILD_DIR/wineprefix"
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-log=$(mktemp)
-cleanup() {
+end_session() {
   "${kav_wineserver[@]}" -k </dev/null >/dev/null 2>&1 || true
-  rm -rf "$session" "$log"
+  rm -rf "$session"
 }
-trap cleanup EXIT
+log=$(mktemp)
+trap 'end_session; rm -f "$log"' EXIT
 
 [ -f "$tests_prefix/system.reg" ] || fail "the tests' prefix is not made yet: $tests_prefix"
-cleanup
+# What an interrupted run may have left.
+end_session
 # A copy, not a new prefix: Wine makes a prefix in minutes under emulation,
 # and copies one in seconds. The prefix on disk is whole from its making
 # (wine-services.sh writes a new one out at once), but the tests' latest

@@ -48,7 +48,7 @@ check_output() {  # OUTPUT NAMES...
 # puts all its files in place or leaves the folder as it was. An earlier
 # release's disc image, when this one makes none, is removed: it holds the
 # earlier program.
-staged=() kept=() renamed=() made_output="" keep_folder="" keep_folder_stays=""
+staged=() kept=() renamed=() made_output="" keep_folder=""
 replace_products() {  # FROM OUTPUT NAMES...
   local from=$1 output=$2 name copy keep
   shift 2
@@ -105,7 +105,6 @@ put_back() {  # OUTPUT NAMES...
       # Left where it is when it cannot be moved: it is the only copy.
       mv -f "${kept[n]}" "$output/$name" || {
         echo "release: could not put the earlier $name back; it is ${kept[n]}" >&2
-        keep_folder_stays=yes
         status=1
       }
       kept[n]=""
@@ -121,7 +120,9 @@ drop_kept() {
   local keep
   for keep in "${kept[@]}"; do [ -z "$keep" ] || rm -f "$keep"; done
   kept=()
-  [ -z "$keep_folder" ] || [ -n "$keep_folder_stays" ] || rmdir "$keep_folder" 2>/dev/null || true
+  # A copy that could not be put back stays, and its folder with it: rmdir
+  # removes only an empty folder.
+  [ -z "$keep_folder" ] || rmdir "$keep_folder" 2>/dev/null || true
   keep_folder=""
 }
 
