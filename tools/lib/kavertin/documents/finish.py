@@ -27,7 +27,7 @@ from . import outline
 from . import proof
 from .office import iter_enumeration, properties
 from . import word_file
-from .layout_rules import amount_columns
+from .layout_rules import HYPHEN_LIMIT, amount_columns
 from .titles import form_spans, is_bold_cell, is_bold_line, is_heading, is_paragraph, title_block
 
 TYPEFACE = 'Times New Roman'
@@ -57,7 +57,7 @@ RIGHT = 1  # com.sun.star.style.ParagraphAdjust.RIGHT
 # begin the next; no word under six letters is split («тенге», «было»); no
 # more than two hyphenated lines in a row; and a zone of Word's usual 6.35 mm
 # (a quarter inch) at the right edge of ragged text.
-HYPHENATION = {'leading': 2, 'trailing': 3, 'word': 6, 'in a row': 2, 'zone': 635}
+HYPHENATION = {'leading': 2, 'trailing': 3, 'word': 6, 'in a row': HYPHEN_LIMIT, 'zone': 635}
 TITLE_STYLES = ('Title', 'Subtitle')
 FORM_STYLES = {'Table Contents': 'Form Contents', 'Table Heading': 'Form Heading'}
 TOC_BOOKMARK_BASE = 100000000  # _Toc100000001 for the first entry, and on

@@ -2,7 +2,8 @@
 
 A .doc is made from its Markdown source, the data that its tables come from,
 the handbook's edition and the pipeline that turns them into Word's format:
-the modules of this package, every making step among them (make.py runs
+the modules of this package, every one of them (the finishing step also
+parses with the reader, word_text.py), every making step among them (make.py runs
 prepare, pandoc and the office). tools/make-documents.sh is only the command
 that runs them, and is not hashed: its usage text makes no document.
 resources/documents/made-from.tsv records, per .doc, its source and a SHA-256
@@ -21,9 +22,6 @@ from .. import ROOT
 RECORD_NAME = 'made-from.tsv'  # in the folder of the documents
 RECORD_HEADER = 'document\tsource\tsha256'
 
-
-# Modules here that only read the finished files, for the checks.
-READERS_ONLY = {'tools/lib/kavertin/documents/word_text.py'}
 EDITION = 'resources/documents/edition.tsv'
 
 
@@ -31,9 +29,7 @@ def inputs(stem):
     """The files, relative to the repository, that the document named stem is made from."""
     files = [f'resources/documents/source/{stem}.md', EDITION]
     for pattern in ('resources/documents/data/*.tsv', 'tools/lib/kavertin/documents/*.py'):
-        files += sorted(name for name in (os.path.relpath(path, ROOT)
-                                          for path in glob.glob(os.path.join(ROOT, pattern)))
-                        if name not in READERS_ONLY)
+        files += sorted(os.path.relpath(path, ROOT) for path in glob.glob(os.path.join(ROOT, pattern)))
     return files
 
 
